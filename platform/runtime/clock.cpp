@@ -20,7 +20,8 @@ class SystemClock : public Clock {
         .count();
   }
   void Sleep(std::chrono::microseconds duration) override {
-    if (duration.count() > 0) std::this_thread::sleep_for(duration);
+    if (duration.count() > 0)
+      std::this_thread::sleep_for(duration);
   }
 };
 
@@ -30,20 +31,31 @@ SystemClock& TheSystemClock() {
 }
 
 Clock* g_clock = nullptr;
+IdleHook g_idleHook = nullptr;
 
 }  // namespace
 
-Clock& GetClock() { return g_clock ? *g_clock : TheSystemClock(); }
+Clock& GetClock() {
+  return g_clock ? *g_clock : TheSystemClock();
+}
 
 void SleepFor(std::chrono::microseconds duration) {
+  if (g_idleHook)
+    g_idleHook();
   GetClock().Sleep(duration);
+}
+
+void SetIdleHook(IdleHook hook) {
+  g_idleHook = hook;
 }
 
 ScopedClock::ScopedClock(Clock& clock) : previous_(g_clock) {
   g_clock = &clock;
 }
 
-ScopedClock::~ScopedClock() { g_clock = previous_; }
+ScopedClock::~ScopedClock() {
+  g_clock = previous_;
+}
 
 DateTime DateTimeFromEpochMicros(int64_t micros) {
   auto seconds = static_cast<time_t>(micros / 1000000);
@@ -88,7 +100,8 @@ DateTime VirtualClock::Now() {
 }
 
 void VirtualClock::Sleep(std::chrono::microseconds duration) {
-  if (duration.count() <= 0) return;
+  if (duration.count() <= 0)
+    return;
   elapsed_ += duration.count();
   slept_ += duration.count();
 }
