@@ -1,7 +1,8 @@
 // screen_probe <dir>: draws a framed box with umlauts and box characters
 // through the terminal renderer, then reads keys until Alt-X and writes
 // each as "<char> <scan>" to <dir>/keys.  F2 hands the terminal to
-// `stty -a` (output in <dir>/stty-suspended) and takes it back.
+// `stty -a` (output in <dir>/stty-suspended) and takes it back; F4 stops
+// the program with Halt(7).
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -12,6 +13,7 @@
 #include <string>
 
 #include "base/local_screen.h"
+#include "base/program_frame.h"
 #include "platform/keyboard/keyboard.h"
 #include "platform/runtime/program_exit.h"
 #include "platform/screen/screen.h"
@@ -53,7 +55,6 @@ void RunSttyInto(const std::string& path) {
 
 int RunProbe(const std::string& dir) {
   std::ofstream(dir + "/pid") << getpid() << "\n";
-  TerminalSession session;
   DrawProbeScreen();
   std::ofstream keys(dir + "/keys");
   for (;;) {
@@ -63,7 +64,9 @@ int RunProbe(const std::string& dir) {
     std::snprintf(shown, sizeof shown, "Taste: %3d %3d", key.Char, key.Scan);
     WriteAt(1, 20, 7, 0, shown);
     if (key == KeyPair{0, 45})
-      return 0;                   // Alt-X
+      return 0;                 // Alt-X
+    if (key == KeyPair{0, 62})  // F4
+      Halt(7);
     if (key == KeyPair{0, 60}) {  // F2
       SuspendTerminal();
       RunSttyInto(dir + "/stty-suspended");
@@ -79,12 +82,9 @@ int main(int argc, char** argv) {
     std::fputs("usage: screen_probe <dir>\n", stderr);
     return 2;
   }
-  try {
-    return RunProbe(argv[1]);
-  } catch (const torvel::ProgramExit& exit) {
-    return exit.Code;
-  } catch (const torvel::RunTimeError& error) {
-    std::fprintf(stderr, "%s\n", torvel::DescribeRunTimeError(error).c_str());
-    return error.Code();
-  }
+  const std::string dir = argv[1];
+  ProgramOptions options;
+  options.PortIsFirstArgument = false;
+  return RunProgram(argc, argv, options,
+                    [&](ProgramContext&) { return RunProbe(dir); });
 }

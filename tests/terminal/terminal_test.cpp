@@ -232,6 +232,17 @@ TEST_F(ProbeInTmux, KeysArriveAsBiosKeyCodes) {
   EXPECT_EQ(Capture().find("Grüße"), std::string::npos);
 }
 
+TEST_F(ProbeInTmux, HaltPutsTheTerminalBack) {
+  Start(100, 30);
+  ASSERT_TRUE(ScreenShows("Übermaß"));
+  SendKey("F4");
+  ASSERT_TRUE(Ended());
+  EXPECT_EQ(File("rc"), "rc=7\n");
+  EXPECT_TRUE(IsCookedMode(File("after"))) << File("after");
+  EXPECT_TRUE(ScreenShows("Ende"));
+  EXPECT_EQ(Capture().find("Grüße"), std::string::npos);
+}
+
 class ProbeKilled : public ProbeInTmux,
                     public ::testing::WithParamInterface<int> {};
 
