@@ -17,30 +17,30 @@ namespace torvel {
 // One board.  Fields named Reserved... belong to the layout: the network
 // program fills some of them on new net boards and no program reads them.
 struct TBoardRecord {
-  uint8_t Kind;                   //   0  0 ASC, 1 BIN, 2 NET, 3 NBI
-  PascalString<6> NetDefault;     //   1  "0" on new net boards
-  PascalString<60> Name;          //   8  the key
-  PascalString<8> Directory;      //  69  number under \TORVEL\BRETTER
-  PascalString<20> Manager;       //  78
-  uint8_t ReadLevel;              //  99
-  uint8_t WriteLevel;             // 100
-  uint8_t ContentLevel;           // 101  to see it in lists, to order it
-  PascalString<50> Area;          // 102
-  PascalString<6> Reserved153;    // 153  "0.00" on new net boards
-  PascalString<20> Reserved160;   // 160
-  PascalString<3> DeleteDays;     // 181  "0" keeps the messages
-  uint8_t SkipFileCheck;          // 185
-  uint8_t Reserved186[22];        // 186
-  PascalString<78> Origin;        // 208  net boards: the box it comes from
-  uint8_t Reserved287[2];         // 287
-  U16 Reserved289;                // 289  10 on new net boards
-  PascalString<10> LastDate;      // 291  DD.MM.YYYY of the last entry
-  PascalString<8> LastTime;       // 302  HH:MM:SS
-  PascalString<1> Drive;          // 311  as node 001 sees it
-  U16 Switches;                   // 313  16 board switches
-  PascalString<80> Info1;         // 315
-  PascalString<80> Info2;         // 396
-  PascalString<1> BoardTag;       // 477
+  uint8_t Kind;                  //   0  0 ASC, 1 BIN, 2 NET, 3 NBI
+  PascalString<6> NetDefault;    //   1  "0" on new net boards
+  PascalString<60> Name;         //   8  the key
+  PascalString<8> Directory;     //  69  number under \TORVEL\BRETTER
+  PascalString<20> Manager;      //  78
+  uint8_t ReadLevel;             //  99
+  uint8_t WriteLevel;            // 100
+  uint8_t ContentLevel;          // 101  to see it in lists, to order it
+  PascalString<50> Area;         // 102
+  PascalString<6> Reserved153;   // 153  "0.00" on new net boards
+  PascalString<20> Reserved160;  // 160
+  PascalString<3> DeleteDays;    // 181  "0" keeps the messages
+  uint8_t SkipFileCheck;         // 185
+  uint8_t Reserved186[22];       // 186
+  PascalString<78> Origin;       // 208  net boards: the box it comes from
+  uint8_t Reserved287[2];        // 287
+  U16 Reserved289;               // 289  10 on new net boards
+  PascalString<10> LastDate;     // 291  DD.MM.YYYY of the last entry
+  PascalString<8> LastTime;      // 302  HH:MM:SS
+  PascalString<1> Drive;         // 311  as node 001 sees it
+  U16 Switches;                  // 313  16 board switches
+  PascalString<80> Info1;        // 315
+  PascalString<80> Info2;        // 396
+  PascalString<1> BoardTag;      // 477
 };
 
 #pragma pack(pop)

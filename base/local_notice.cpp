@@ -28,7 +28,8 @@ LocalNotices* g_notices = nullptr;
 }  // namespace
 
 LocalNotices& GetLocalNotices() {
-  if (g_notices) return *g_notices;
+  if (g_notices)
+    return *g_notices;
   static StderrNotices notices;
   return notices;
 }
@@ -38,7 +39,9 @@ ScopedLocalNotices::ScopedLocalNotices(LocalNotices& notices)
   g_notices = &notices;
 }
 
-ScopedLocalNotices::~ScopedLocalNotices() { g_notices = previous_; }
+ScopedLocalNotices::~ScopedLocalNotices() {
+  g_notices = previous_;
+}
 
 void Beep() {
   GetLocalNotices().Bell();
@@ -47,7 +50,8 @@ void Beep() {
 
 void ShowWaitBoxFor(std::string_view text, int milliseconds, bool beep) {
   GetLocalNotices().ShowWaitBox(text);
-  if (beep) Beep();
+  if (beep)
+    Beep();
   SleepMilliseconds(milliseconds);
 }
 

@@ -30,13 +30,13 @@ static_assert(offsetof(TPortRecord, DriveMap) == 27);
 
 // The one record of TVLMODEM.<port>.
 struct TModemSettings {
-  U16 ComIndex;                     //   0  COM number - 1 (0 = COM1)
-  U16 BaudIndex;                    //   2  into BaudIndexTable
-  uint8_t SetupFields[72];          //   4  the setup dialog's own fields
-  PascalString<20> ResetCommand;    //  76  sent before the modem set-up
-  PascalString<20> HangUpCommand;   //  97  sent at logoff
-  PascalString<20> BusyCommand;     // 118  sent when the console starts
-  U16 Switches;                     // 139  bit 0 RTS/CTS, bit 1 FOSSIL
+  U16 ComIndex;                    //   0  COM number - 1 (0 = COM1)
+  U16 BaudIndex;                   //   2  into BaudIndexTable
+  uint8_t SetupFields[72];         //   4  the setup dialog's own fields
+  PascalString<20> ResetCommand;   //  76  sent before the modem set-up
+  PascalString<20> HangUpCommand;  //  97  sent at logoff
+  PascalString<20> BusyCommand;    // 118  sent when the console starts
+  U16 Switches;                    // 139  bit 0 RTS/CTS, bit 1 FOSSIL
 };
 static_assert(IsRecordImage<TModemSettings, 141>);
 static_assert(offsetof(TModemSettings, BaudIndex) == 2);
@@ -102,15 +102,15 @@ BaudChoice BaudIndexTable(unsigned index);
 // the node and the values derived from it.  One object per program, filled
 // at its start, instead of the units' scattered globals.
 struct NodeSettings {
-  std::string Port;                 // the port text, "001" ...
-  std::string NodeDrive;            // drive letter of the tree, "" unknown
-  bool NodeRecordFound = false;     // TVLPORTS.TVL holds the node
+  std::string Port;              // the port text, "001" ...
+  std::string NodeDrive;         // drive letter of the tree, "" unknown
+  bool NodeRecordFound = false;  // TVLPORTS.TVL holds the node
   TPortRecord NodeRecord = ZeroRecord<TPortRecord>();
-  bool ModemLoaded = false;         // TVLMODEM.<port> was read
+  bool ModemLoaded = false;  // TVLMODEM.<port> was read
   TModemSettings Modem = ZeroRecord<TModemSettings>();
   TSetupRecord Setup = ZeroRecord<TSetupRecord>();
   std::array<TPortAddress, kPortAddressCount> PortTable{};
-  std::string SavedDirectory;       // at most 10 characters, see loader
+  std::string SavedDirectory;  // at most 10 characters, see loader
 
   int ComNumber = kDefaultComNumber;  // 1..8
   int32_t BaudRate = kDefaultBaudRate;

@@ -1,17 +1,11 @@
 #include "base/printer_table.h"
 
+#include "base/text_routines.h"
 #include "platform/text/cp_literal.h"
 
 namespace torvel {
 
 namespace {
-
-// TEMPORARY until base/text_routines lands.
-std::string TrimRightBlanks(std::string_view text) {
-  std::size_t end = text.find_last_not_of(' ');
-  return end == std::string_view::npos ? std::string()
-                                       : std::string(text.substr(0, end + 1));
-}
 
 TPrinterTable MakeEpsonDefaults() {
   return TPrinterTable{{
@@ -81,12 +75,13 @@ TPrinterTable& PrinterTable() {
 
 void ApplyPrinterCodes(TPrinterTable& table,
                        const std::vector<std::string>& lines) {
-  if (lines.size() < kPrinterEntries) return;
+  if (lines.size() < kPrinterEntries)
+    return;
   for (std::size_t i = 0; i < kPrinterEntries; ++i) {
-    std::string line =
-        TrimRightBlanks(std::string_view(lines[i]).substr(
-            0, std::min(lines[i].size(), kPrinterEntryLength)));
-    if (i == 0 || IsValidCodeLine(line)) table.Entries[i] = line;
+    std::string line = TrimRight(std::string_view(lines[i]).substr(
+        0, std::min(lines[i].size(), kPrinterEntryLength)));
+    if (i == 0 || IsValidCodeLine(line))
+      table.Entries[i] = line;
   }
 }
 

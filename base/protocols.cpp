@@ -4,24 +4,12 @@
 #include <array>
 
 #include "base/port_settings.h"
+#include "base/text_routines.h"
 #include "platform/text/cp_literal.h"
 
 namespace torvel {
 
 namespace {
-
-// TEMPORARY until base/text_routines lands.
-std::string UpperAscii(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return out;
-}
-std::string TrimRightBlanks(std::string_view text) {
-  std::size_t end = text.find_last_not_of(' ');
-  return end == std::string_view::npos ? std::string()
-                                       : std::string(text.substr(0, end + 1));
-}
 
 struct MacroPlace {
   std::size_t Position;  // 0-based in the template
@@ -38,11 +26,12 @@ std::vector<MacroPlace> FindMacroPlaces(std::string_view line,
       {"$UPLOADVERZ", values.UploadDirectory},
       {"$FOSSIL", values.FossilInUse ? "-f" : ""},
   }};
-  std::string upper = UpperAscii(line);
+  std::string upper = UpperCaseText(line);
   std::vector<MacroPlace> places;
   for (const auto& [name, value] : macros) {
     std::size_t at = upper.find(name);
-    if (at != std::string::npos) places.push_back({at, name.size(), value});
+    if (at != std::string::npos)
+      places.push_back({at, name.size(), value});
   }
   std::sort(places.begin(), places.end(),
             [](const MacroPlace& a, const MacroPlace& b) {
@@ -63,9 +52,11 @@ TProtocolRecord DefaultProtocolRecord() {
 
 void ReplaceAt(std::string& text, std::string_view insertion,
                std::size_t position, std::size_t count) {
-  if (position == 0) return;
+  if (position == 0)
+    return;
   std::size_t at = position - 1;
-  if (at > text.size()) at = text.size();
+  if (at > text.size())
+    at = text.size();
   text.erase(at, count);
   text.insert(at, insertion);
 }
@@ -86,9 +77,9 @@ std::string ExpandProtocolMacros(std::string_view line,
 
 std::optional<TProtocolRecord> FindProtocol(
     const std::vector<TProtocolRecord>& protocols, std::string_view name) {
-  std::string wanted = UpperAscii(TrimRightBlanks(name));
+  std::string wanted = UpperCaseText(TrimRight(name));
   for (const TProtocolRecord& record : protocols)
-    if (UpperAscii(TrimRightBlanks(record.ProtocolName.Get())) == wanted)
+    if (UpperCaseText(TrimRight(record.ProtocolName.Get())) == wanted)
       return record;
   return std::nullopt;
 }
@@ -96,7 +87,8 @@ std::optional<TProtocolRecord> FindProtocol(
 std::string LocalDownloadTarget(std::string_view target,
                                 std::string_view file) {
   std::string directory(target);
-  if (directory.size() == 3) directory.resize(2);
+  if (directory.size() == 3)
+    directory.resize(2);
   std::size_t slash = file.find_last_of("\\:");
   std::string_view name =
       slash == std::string_view::npos ? file : file.substr(slash + 1);

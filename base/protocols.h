@@ -91,7 +91,6 @@ std::string BuildSendCommand(const NodeSettings& node, bool fossilActive,
 
 // The target file of a local download: a three-character target such as
 // "A:\" is cut to its first two, then "\" and the file's name.
-std::string LocalDownloadTarget(std::string_view target,
-                                std::string_view file);
+std::string LocalDownloadTarget(std::string_view target, std::string_view file);
 
 }  // namespace torvel

@@ -11,7 +11,8 @@ namespace {
 // past the end is simply missing.
 std::string_view CopyText(std::string_view text, std::size_t position,
                           std::size_t count) {
-  if (position == 0 || position > text.size()) return {};
+  if (position == 0 || position > text.size())
+    return {};
   return text.substr(position - 1, count);
 }
 
@@ -23,12 +24,14 @@ void SoundTone(int milliseconds) {
 }  // namespace
 
 bool SwitchFlags::operator[](int number) const {
-  if (number < 1 || number > 16) return false;
+  if (number < 1 || number > 16)
+    return false;
   return flags_[static_cast<std::size_t>(number - 1)];
 }
 
 void SwitchFlags::Set(int number, bool on) {
-  if (number < 1 || number > 16) return;
+  if (number < 1 || number > 16)
+    return;
   flags_[static_cast<std::size_t>(number - 1)] = on;
 }
 
@@ -42,7 +45,8 @@ SwitchFlags DecodeSwitchWord(uint16_t word) {
 uint16_t FlagsToWord(const SwitchFlags& flags) {
   unsigned word = 0;
   for (int number = 1; number <= 16; ++number)
-    if (flags[number]) word |= 1u << (number - 1);
+    if (flags[number])
+      word |= 1u << (number - 1);
   return static_cast<uint16_t>(word);
 }
 
