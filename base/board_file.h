@@ -80,4 +80,58 @@ inline constexpr uint8_t kBoardNetFiles = 3;  // "NBI"
 inline constexpr uint16_t kBoardActiveBit = 1u << 4;
 inline constexpr uint16_t kBoardNoSignatureBit = 1u << 11;
 
+
+struct NodeSettings;
+
+inline constexpr const char* kBoardFileName = "bretter.TVL";
+
+// The first character of a stored board name that stands for '/': the old
+// switch-word decoder wrote it into names, so files may hold it.
+inline constexpr char kSlashMark = '\xF9';
+
+// A board name as it is compared: a leading F9h read as '/'.
+std::string BoardNameOf(const TBoardRecord& record);
+
+// `FindBoard`: looks up the board named in `record` (a leading '/' left
+// out), without regard to case, in <node drive>:\TORVEL\PROGRAMM\
+// bretter.TVL and copies the stored record into `record`.  A missing file:
+// the line "BRETTER DATEI NICHT GEFUNDEN !!!", 5 s, false.  Not found:
+// false and `record` unchanged.
+bool FindBoard(const NodeSettings& node, TBoardRecord& record);
+
+// `InsertBoardSorted`: the record at its place in `boardFile` (in the
+// current directory unless a path is given), behind the boards of the same
+// upper-cased name; a missing file is created with it.  The file is
+// replaced whole under its lock.
+bool InsertBoardSorted(const TBoardRecord& record,
+                       std::string_view boardFile = kBoardFileName);
+
+// `UpdateBoard`: writes `record` over the stored board of exactly the same
+// name (case counts) in <node drive>:\TORVEL\PROGRAMM\bretter.TVL; a
+// leading F9h of its name becomes '/' first.  False for an empty name or
+// no such board, and nothing is written.
+bool UpdateBoard(const NodeSettings& node, TBoardRecord& record);
+
+enum class CreateBoardResult { kCreated, kFailed };
+
+// `CreateBoardDirectory`: a new board with its directory.  The directory
+// number is taken from TORVEL.NR while its lock is held, skipping numbers
+// whose directory already exists, and written into `record.Directory`; the
+// directory \TORVEL\BRETTER\<n> is made with its empty index (kind 1:
+// TORVEL.TVL, else Tvlmail.TVL) on one drive: the board's drive as this
+// node reaches it, or the current drive for a board with SkipFileCheck.
+// Only then is the record inserted into the node's bretter.TVL and the
+// counter advanced, so a failure leaves both as they were and no number is
+// ever handed out twice.  A failure is shown (wait box, beep, the board's
+// name, 2 s).
+CreateBoardResult CreateBoardDirectory(const NodeSettings& node,
+                                       TBoardRecord& record);
+
+// `MakeDirectoryOnDrive`: creates <drive>:\<path>; true when that worked.
+bool MakeDirectoryOnDrive(char drive, std::string_view path);
+
+// `MakeBoardDirectories`: <drive>:\TORVEL, <drive>:\TORVEL\BRETTER and
+// <drive>:\<path>, each where it is missing; true when all three exist.
+bool MakeBoardDirectories(char drive, std::string_view path);
+
 }  // namespace torvel

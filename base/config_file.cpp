@@ -1,6 +1,11 @@
 #include "base/config_file.h"
 
+#include "base/install_tree.h"
+#include "base/port_settings.h"
+#include "base/record_access.h"
 #include "base/text_routines.h"
+#include "platform/dos/dos_file.h"
+#include "platform/dos/text_file.h"
 
 namespace torvel {
 
@@ -30,6 +35,26 @@ std::string FindConfigValue(const std::vector<std::string>& lines,
       value = ConfigValueOf(line);
   }
   return value;
+}
+
+std::string ReadConfigValue(const NodeSettings& node, std::string_view key) {
+  std::string path = ProgramFileOf(node, "CONFIG.TVL");
+  auto lines = ReadTextLines(path);
+  if (!lines) {
+    if (lines.Error() == kFileNotFound) return {};
+    RaiseRunTimeError(lines.Error(), Cp437ToUtf8(path));
+  }
+  return FindConfigValue(*lines, key);
+}
+
+std::optional<TExternalsRecord> ReadExternalsRecord(std::string_view dosPath) {
+  if (!FileExists(dosPath)) return std::nullopt;
+  return ReadFirstRecord<TExternalsRecord>(dosPath);
+}
+
+int WriteExternalsRecord(std::string_view dosPath,
+                         const TExternalsRecord& record) {
+  return WriteFileAtomic(dosPath, RecordToBytes(record));
 }
 
 }  // namespace torvel

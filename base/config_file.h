@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -52,5 +53,17 @@ std::string ConfigValueOf(std::string_view line);
 // the upper-cased `key`; lines beginning with ';' are comments.
 std::string FindConfigValue(const std::vector<std::string>& lines,
                             std::string_view key);
+
+
+// `ReadConfigValue`: the value of `key` in <node drive>:\TORVEL\PROGRAMM\
+// CONFIG.TVL: "" when the file is missing, else as FindConfigValue.
+std::string ReadConfigValue(const NodeSettings& node, std::string_view key);
+
+// EXT.TVL at `dosPath`, read and written whole.  Read: empty when the file
+// is missing; a file shorter than the record ends with run-time error 100.
+std::optional<TExternalsRecord> ReadExternalsRecord(std::string_view dosPath);
+// kDosOk or the error; the old file stays whole on an error.
+int WriteExternalsRecord(std::string_view dosPath,
+                         const TExternalsRecord& record);
 
 }  // namespace torvel

@@ -45,4 +45,31 @@ struct CallHandover {
   std::optional<TPollSettings> Poll;  // POLL.TVL, when it exists
 };
 
+
+// `ReadHandoverFiles`: a caller module's start, in the current directory.
+// D_USER.<port> missing or short ends the program with run-time error 2 or
+// 100; without Z_USER.<port> the line "TORVEL: Externes-System" and an
+// empty line go to the local screen and the program ends with exit code 0
+// (a module started by hand, without a call); a Z_USER line that is no
+// number ends it with 106, a missing or short ZEIT.<port> with 2 or 100.
+// POLL.TVL is read when it exists.  The login time also becomes the login
+// time of the text routines.
+CallHandover ReadHandoverFiles(std::string_view port);
+
+// `WriteHandoverFiles`: D_USER, Z_USER and ZEIT of the current call in the
+// node's program directory (which becomes the current directory), each
+// replaced whole.  D_USER holds a password and bank data: it is readable
+// by its owner and group only.
+void WriteHandoverFiles(const NodeSettings& node, std::string_view port,
+                        const CallHandover& call);
+
+// LOC.<port> in the current directory: its first `count` bytes (CALLSTAT
+// reads six, the other modules seven; the rest stays 0).  Empty when the
+// file is missing; shorter than `count` ends with run-time error 100.
+std::optional<TCallFlags> ReadCallFlags(std::string_view port,
+                                        std::size_t count = 7);
+
+// LOC.<port> in the current directory as seven single bytes.
+void WriteCallFlags(std::string_view port, const TCallFlags& flags);
+
 }  // namespace torvel

@@ -122,6 +122,31 @@ struct NodeSettings {
   bool ComPortValid = true;
 };
 
+// <node drive>:\TORVEL\PROGRAMM, or \TORVEL\PROGRAMM on the current drive
+// while the node's drive is not known, and a file in it.
+std::string ProgramDirectoryOf(const NodeSettings& node);
+std::string ProgramFileOf(const NodeSettings& node, std::string_view name);
+
+// `LoadPortSettings`: everything for the node `port`, read in the node's
+// program directory (which becomes the current directory): the modem
+// record and the values from it, the setup record, the UART table and the
+// node's record of TVLPORTS.TVL.  Ends the program when ADR&IRQ.TVL is
+// missing (exit code 1 with a modem record, else 0).  Short records end it
+// with run-time error 100.
+void LoadPortSettings(NodeSettings& node, std::string_view port);
+
+// `FindPortRecord`: at a caller module's start, the node's record of
+// TVLPORTS.TVL in the current directory and the drive from it.  A port
+// text that is not all digits is taken as "001".  Ends the program with
+// exit code 1 when TVLPORTS.TVL is missing.
+void FindPortRecord(NodeSettings& node, std::string_view port);
+
+// `CheckPortConfigured`: a caller module's first step.  When TVLMODEM.<port>
+// holds a record and TVL_SETUP.CFG exists, `LoadPortSettings`; otherwise
+// SYSOP.TVL is written, TVLS.BAT deleted and the program ends with exit
+// code 1, so that the start batch brings the console up for the setup.
+void CheckPortConfigured(NodeSettings& node, std::string_view port);
+
 // `MapBoardDrive`: the drive letter under which this node reaches a board
 // drive: the node's DriveMap entry of the upper-cased letter, or the letter
 // itself when the entry is empty or it is no letter A..Z.

@@ -1,6 +1,9 @@
 #include "base/printer_table.h"
 
 #include "base/text_routines.h"
+#include "base/install_tree.h"
+#include "platform/dos/text_file.h"
+#include "platform/runtime/program_exit.h"
 #include "platform/text/cp_literal.h"
 
 namespace torvel {
@@ -83,6 +86,19 @@ void ApplyPrinterCodes(TPrinterTable& table,
     if (i == 0 || IsValidCodeLine(line))
       table.Entries[i] = line;
   }
+}
+
+void InitPrinterTable() {
+  PrinterTable() = DefaultPrinterTable();
+  LoadPrinterCodes();
+}
+
+void LoadPrinterCodes() {
+  if (CountTextLines("STANDARD.DT") < static_cast<int>(kPrinterEntries))
+    return;
+  auto lines = ReadTextLines("STANDARD.DT", kPrinterEntryLength);
+  if (!lines) RaiseRunTimeError(lines.Error(), "STANDARD.DT");
+  ApplyPrinterCodes(PrinterTable(), *lines);
 }
 
 }  // namespace torvel

@@ -2,8 +2,15 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
 
+#include "base/install_tree.h"
+#include "base/local_notice.h"
 #include "base/port_settings.h"
+#include "base/record_access.h"
+#include "platform/dos/dos_path.h"
+#include "platform/dos/dos_state.h"
+#include "platform/runtime/clock.h"
 #include "base/text_routines.h"
 #include "platform/text/cp_literal.h"
 
@@ -40,7 +47,111 @@ std::vector<MacroPlace> FindMacroPlaces(std::string_view line,
   return places;
 }
 
+std::string NoProtocolsText() {
+  return "Es wurden keine Übertragungs-Protokolle gefunden !!"_cp;
+}
+
+std::string ProtocolGoneText() {
+  return "Protokoll nicht mehr verfügbar. Bitte neues wählen unter SETUP."_cp;
+}
+
+std::string ProtosDirectoryOf(const NodeSettings& node) {
+  std::string drive = node.NodeDrive.empty() ? NodeDriveLetter()
+                                             : node.NodeDrive;
+  return drive.substr(0, 1) + ":\\TORVEL\\PROTOS\\";
+}
+
+ProtocolMacroValues MacroValuesOf(const NodeSettings& node, bool fossilActive) {
+  ProtocolMacroValues values;
+  values.BaudRate = node.BaudRate;
+  values.ComNumber = node.ComNumber;
+  values.FossilInUse = node.FossilAllowed && fossilActive;
+  return values;
+}
+
+std::optional<TProtocolRecord> LookUpProtocol(ProtocolCallerIo& io,
+                                              const NodeSettings& node,
+                                              std::string_view protocol,
+                                              bool beepWhenNone) {
+  std::vector<TProtocolRecord> protocols = LoadProtocols(node);
+  if (protocols.empty()) {
+    io.WriteLine(NoProtocolsText());
+    if (beepWhenNone) Beep();
+    SleepMilliseconds(beepWhenNone ? 2000 : 3000);
+    return std::nullopt;
+  }
+  std::optional<TProtocolRecord> found = FindProtocol(protocols, protocol);
+  if (!found) {
+    io.WriteLine(ProtocolGoneText());
+    SleepMilliseconds(3000);
+  }
+  return found;
+}
+
+bool IsSameFile(std::string_view a, std::string_view b) {
+  auto first = ResolveDosPath(a);
+  auto second = ResolveDosPath(b);
+  if (!first || !second || !first->Exists || !second->Exists) return false;
+  std::error_code ignored;
+  return std::filesystem::equivalent(first->Host, second->Host, ignored);
+}
+
+// A local call transfers nothing: the sysop names a directory and the
+// file is copied there.
+void RunLocalDownload(ProtocolCallerIo& io, std::string_view file) {
+  LocalNotices& local = GetLocalNotices();
+  io.ClearScreenWithStatusLine();
+  local.WriteLine("*** LOKAL DOWNLOAD der TORVEL ***");
+  local.WriteLine("");
+  local.WriteLine("Verzeichnis: " + GetCurrentDirectory());
+  local.WriteLine("Datei      : " + std::string(file));
+  local.WriteLine("");
+  local.WriteLine("");
+  std::string target = io.AskLine("Ziel-Verzeichnis: ", 60);
+  std::string shown = target.size() == 3 ? target.substr(0, 2) : target;
+  std::string title = "Kopiere: " + std::string(file) + " nach " + shown;
+  local.WriteLine(title);
+  std::string targetFile = LocalDownloadTarget(target, file);
+  if (IsSameFile(file, targetFile)) {
+    ShowWaitBoxFor("Quelle und Ziel sind dieselbe Datei !!"_cp, 3000, true);
+    return;
+  }
+  io.CopyFileWithProgress(std::string(file), targetFile, title);
+}
+
 }  // namespace
+
+std::vector<TProtocolRecord> LoadProtocols(const NodeSettings& node) {
+  return ReadRecordsIfPresent<TProtocolRecord>(
+      ProgramFileOf(node, "TVLPROT.TVL"));
+}
+
+std::string BuildReceiveCommand(const NodeSettings& node, bool fossilActive,
+                                ProtocolCallerIo& io, std::string_view protocol,
+                                std::string_view uploadDirectory) {
+  std::optional<TProtocolRecord> found =
+      LookUpProtocol(io, node, protocol, false);
+  if (!found) return {};
+  ProtocolMacroValues values = MacroValuesOf(node, fossilActive);
+  values.UploadDirectory = std::string(uploadDirectory);
+  return ExpandProtocolMacros(
+      ProtosDirectoryOf(node) + found->ReceiveCommand.Get(), values);
+}
+
+std::string BuildSendCommand(const NodeSettings& node, bool fossilActive,
+                             ProtocolCallerIo& io, std::string_view protocol,
+                             std::string_view file) {
+  std::optional<TProtocolRecord> found =
+      LookUpProtocol(io, node, protocol, true);
+  if (!found) return {};
+  ProtocolMacroValues values = MacroValuesOf(node, fossilActive);
+  values.FileName = std::string(file);
+  std::string command = ExpandProtocolMacros(
+      ProtosDirectoryOf(node) + found->SendCommand.Get(), values);
+  if (!io.IsLocalCall()) return command;
+  RunLocalDownload(io, file);
+  return {};
+}
 
 TProtocolRecord DefaultProtocolRecord() {
   auto record = ZeroRecord<TProtocolRecord>();

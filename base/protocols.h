@@ -76,6 +76,10 @@ class ProtocolCallerIo {
                                     const std::string& title) = 0;
 };
 
+// The protocols of <node drive>:\TORVEL\PROGRAMM\TVLPROT.TVL, in file
+// order; none when the file is missing.
+std::vector<TProtocolRecord> LoadProtocols(const NodeSettings& node);
+
 // `BuildReceiveCommand`: the receive command line of `protocol` with
 // `uploadDirectory` as $UPLOADVERZ, or "" (the caller was told why).
 std::string BuildReceiveCommand(const NodeSettings& node, bool fossilActive,
@@ -84,7 +88,8 @@ std::string BuildReceiveCommand(const NodeSettings& node, bool fossilActive,
 
 // `BuildSendCommand`: the send command line of `protocol` for `file`, or ""
 // on failure.  In a local call it copies the file to a directory the
-// sysop names instead and returns "".
+// sysop names instead and returns ""; a target that is the file itself is
+// refused, since the copy would empty it.
 std::string BuildSendCommand(const NodeSettings& node, bool fossilActive,
                              ProtocolCallerIo& io, std::string_view protocol,
                              std::string_view file);

@@ -2,7 +2,12 @@
 
 #include <charconv>
 
+#include "base/install_tree.h"
+#include "base/local_notice.h"
 #include "base/text_routines.h"
+#include "platform/dos/dos_file.h"
+#include "platform/dos/text_file.h"
+#include "platform/runtime/program_exit.h"
 #include "platform/text/cp_literal.h"
 
 namespace torvel {
@@ -62,6 +67,22 @@ bool ParseSwitchWord(std::string_view line, uint16_t& word) {
   return true;
 }
 
+// The switches of SCHALTER.TVL; false when the file is missing.
+bool ReadSwitchFile(TSwitches& switches) {
+  auto lines = ReadTextLines(kSwitchFileName);
+  if (!lines) {
+    if (lines.Error() == kFileNotFound) return false;
+    RaiseRunTimeError(lines.Error(), kSwitchFileName);
+  }
+  SwitchFileProblem problem;
+  ParseSwitchLines(*lines, switches, problem);
+  if (problem.Line != 0)
+    GetLocalNotices().WriteLine(std::string(kSwitchFileName) + ": Zeile " +
+                                std::to_string(problem.Line) +
+                                " ist keine Zahl: " + problem.Text);
+  return true;
+}
+
 }  // namespace
 
 const std::array<SwitchInfo, kSwitchCount>& SwitchTable() {
@@ -100,6 +121,27 @@ void ParseSwitchLines(const std::vector<std::string>& lines, TSwitches& into,
 std::string FormatSwitchFile(const TSwitches& switches) {
   return std::to_string(switches.SwitchWords[0] & kSwitchWord1Mask) + "\r\n" +
          std::to_string(switches.SwitchWords[1] & kSwitchWord2Mask) + "\r\n";
+}
+
+void LoadSwitches(TSwitches& switches) {
+  TSwitches read = switches;
+  if (!ReadSwitchFile(read)) return;
+  switches.SwitchWords = {static_cast<uint16_t>(read.SwitchWords[0] &
+                                                kSwitchWord1Mask),
+                          static_cast<uint16_t>(read.SwitchWords[1] &
+                                                kSwitchWord2Mask)};
+}
+
+void LoadSwitchSettings(TSwitches& switches) {
+  if (ReadSwitchFile(switches)) return;
+  switches.SwitchWords = {0, 0};
+  int error = WriteFileAtomic(kSwitchFileName, "0\r\n");
+  if (error != kDosOk) RaiseRunTimeError(error, kSwitchFileName);
+}
+
+void WriteSwitchSettings(const TSwitches& switches) {
+  int error = WriteFileAtomic(kSwitchFileName, FormatSwitchFile(switches));
+  if (error != kDosOk) RaiseRunTimeError(error, kSwitchFileName);
 }
 
 }  // namespace torvel

@@ -78,4 +78,23 @@ void ParseSwitchLines(const std::vector<std::string>& lines, TSwitches& into,
 // the bits that have no check box written as 0.
 std::string FormatSwitchFile(const TSwitches& switches);
 
+
+inline constexpr const char* kSwitchFileName = "SCHALTER.TVL";
+
+// `LoadSwitches`, the modules' loader: SCHALTER.TVL of the current
+// directory into the switches (word 1's 15 and word 2's 10); a missing
+// file leaves them as they are.  A line that is no number leaves its word
+// as it was and is named on the local screen; the file is not changed.
+void LoadSwitches(TSwitches& switches);
+
+// `LoadSwitchSettings`, the console's loader: SCHALTER.TVL of the current
+// directory, or, when it is missing, a new file of the one line "0" and
+// both words 0.  A bad line as above.
+void LoadSwitchSettings(TSwitches& switches);
+
+// SCHALTER.TVL of the current directory written anew from the switches
+// (the dialog and the console's F5), replaced whole so that the modules of
+// other nodes never read half a file.
+void WriteSwitchSettings(const TSwitches& switches);
+
 }  // namespace torvel

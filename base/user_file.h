@@ -119,4 +119,43 @@ static_assert(offsetof(TUserRecord, ApplicationStamp) == 1154);
 static_assert(offsetof(TUserRecord, UserNumber) == 1175);
 static_assert(offsetof(TUserRecord, Signature) == 1177);
 
+
+struct NodeSettings;
+
+inline constexpr const char* kUserFileName = "TVLUser.TVL";
+
+// The names whose records are never saved back: "", "GAST", "GUEST" and
+// "KEIN LOGIN", compared exactly ("Gast" is saved).
+bool IsNeverSavedUserName(std::string_view name);
+
+enum class SaveUserResult { kSaved, kNeverSaved, kNotFound };
+
+// `SaveUserRecord`: writes a caller's record over the stored record of the
+// same name in <node drive>:\TORVEL\PROGRAMM\TVLUser.TVL.  A record whose
+// name matches exactly is preferred; only without one does the first name
+// that is equal when upper-cased count, so saving "Anna" never overwrites
+// "ANNA".  Not found: the line "*** USER: <name> nicht gefunden ***", the
+// beep, 3 s, and nothing written.  The current directory is not changed.
+SaveUserResult SaveUserRecord(const NodeSettings& node,
+                              const TUserRecord& record);
+
+// `UserNameTaken`: some record of TVLUser.TVL in the current directory has
+// `candidate` as user name, or as company name unless that is "-", both
+// compared upper-cased.
+bool UserNameTaken(std::string_view candidate);
+
+// `InsertUserRecord`: the record at its place in TVLUser.TVL in the current
+// directory (behind the records of the same upper-cased name); a missing
+// file is created with it.  The file is replaced whole under its lock, so
+// inserts of several nodes at once lose nothing.
+void InsertUserRecord(const TUserRecord& record);
+
+// The stored record of `name` in TVLUser.TVL in the current directory:
+// the one of exactly that name, else the first equal when upper-cased.
+std::optional<TUserRecord> FindUserRecord(std::string_view name);
+
+// Removes the first record of exactly the name of `record` from TVLUser.TVL
+// in the current directory; false when there is none.
+bool DeleteUserRecord(const TUserRecord& record);
+
 }  // namespace torvel
