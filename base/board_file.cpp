@@ -24,7 +24,8 @@ using LockedBoardFile = LockedRecords<TBoardRecord>;
 constexpr int32_t kMaxSkippedDirectories = 1000;
 
 std::string WithoutLeadingSlash(std::string name) {
-  if (!name.empty() && name[0] == '/') name.erase(0, 1);
+  if (!name.empty() && name[0] == '/')
+    name.erase(0, 1);
   return name;
 }
 
@@ -42,10 +43,11 @@ std::string DrivePath(char drive, std::string_view path) {
 }
 
 // The one drive on which a new board's directory is made and filled.
-char BoardDirectoryDrive(const NodeSettings& node,
-                         const TBoardRecord& record) {
-  if (record.SkipFileCheck != 0) return GetCurrentDrive();
-  if (record.Drive.Empty()) return 0;
+char BoardDirectoryDrive(const NodeSettings& node, const TBoardRecord& record) {
+  if (record.SkipFileCheck != 0)
+    return GetCurrentDrive();
+  if (record.Drive.Empty())
+    return 0;
   char drive = record.Drive.Chars[0];
   return node.Port == "001" ? drive : MapBoardDrive(node, drive);
 }
@@ -55,7 +57,8 @@ char BoardDirectoryDrive(const NodeSettings& node,
 std::optional<int32_t> CounterValueOf(std::string_view contents) {
   std::string_view line = contents.substr(0, contents.find_first_of("\r\n"));
   std::string text = Trim(line);
-  if (text.empty()) return 0;
+  if (text.empty())
+    return 0;
   int32_t value = 0;
   auto [end, error] =
       std::from_chars(text.data(), text.data() + text.size(), value);
@@ -78,7 +81,8 @@ bool CreateEmptyIndex(const std::string& directory, uint8_t kind) {
 void ShowBoardDirectoryFailure(char drive, const TBoardRecord& record) {
   std::string drivePart = drive == 0 ? std::string() : std::string(1, drive);
   ShowWaitBoxFor("Verz:" + drivePart + ":\\TORVEL\\BRETTER\\" +
-                     record.Directory.Get() + " konnte nicht angelegt werden !!",
+                     record.Directory.Get() +
+                     " konnte nicht angelegt werden !!",
                  0, true);
   GetLocalNotices().WriteLine("Brettname.............: " + record.Name.Get());
   SleepMilliseconds(2000);
@@ -88,7 +92,8 @@ void ShowBoardDirectoryFailure(char drive, const TBoardRecord& record) {
 
 std::string BoardNameOf(const TBoardRecord& record) {
   std::string name = record.Name.Get();
-  if (!name.empty() && name[0] == kSlashMark) name[0] = '/';
+  if (!name.empty() && name[0] == kSlashMark)
+    name[0] = '/';
   return name;
 }
 
@@ -101,7 +106,8 @@ bool FindBoard(const NodeSettings& node, TBoardRecord& record) {
   }
   std::string key = UpperCaseText(WithoutLeadingSlash(BoardNameOf(record)));
   for (TBoardRecord& stored : ReadRecordsIfPresent<TBoardRecord>(path)) {
-    if (BoardKey(stored) != key) continue;
+    if (BoardKey(stored) != key)
+      continue;
     TurnSlashMarkBack(stored);
     record = stored;
     return true;
@@ -109,14 +115,14 @@ bool FindBoard(const NodeSettings& node, TBoardRecord& record) {
   return false;
 }
 
-bool InsertBoardSorted(const TBoardRecord& record,
-                       std::string_view boardFile) {
+bool InsertBoardSorted(const TBoardRecord& record, std::string_view boardFile) {
   LockedBoardFile file(boardFile, LockMode::kCreateWhenMissing,
                        FilePermissions::kShared);
   std::vector<TBoardRecord>& records = file.Records();
   std::vector<std::string> keys;
   keys.reserve(records.size());
-  for (const TBoardRecord& board : records) keys.push_back(BoardKey(board));
+  for (const TBoardRecord& board : records)
+    keys.push_back(BoardKey(board));
   std::size_t place = SortedInsertPosition(keys, BoardKey(record));
   records.insert(records.begin() + static_cast<std::ptrdiff_t>(place), record);
   file.Replace();
@@ -125,12 +131,15 @@ bool InsertBoardSorted(const TBoardRecord& record,
 
 bool UpdateBoard(const NodeSettings& node, TBoardRecord& record) {
   TurnSlashMarkBack(record);
-  if (record.Name.Empty()) return false;
+  if (record.Name.Empty())
+    return false;
   std::string path = ProgramFileOf(node, kBoardFileName);
-  if (!FileExists(path)) return false;
+  if (!FileExists(path))
+    return false;
   LockedBoardFile file(path, LockMode::kMustExist, FilePermissions::kShared);
   for (TBoardRecord& stored : file.Records()) {
-    if (BoardNameOf(stored) != record.Name.Get()) continue;
+    if (BoardNameOf(stored) != record.Name.Get())
+      continue;
     stored = record;
     file.Replace();
     return true;
@@ -147,8 +156,10 @@ bool MakeBoardDirectories(char drive, std::string_view path) {
        {std::string_view("TORVEL"), std::string_view("TORVEL\\BRETTER"),
         path}) {
     DosFileInfo info = GetDosFileInfo(DrivePath(drive, directory));
-    if (info.Exists && info.IsDirectory) continue;
-    if (!MakeDirectoryOnDrive(drive, directory)) return false;
+    if (info.Exists && info.IsDirectory)
+      continue;
+    if (!MakeDirectoryOnDrive(drive, directory))
+      return false;
   }
   return true;
 }
@@ -172,9 +183,9 @@ CreateBoardResult CreateBoardDirectory(const NodeSettings& node,
   };
   // A directory that is there already belongs to some board (or to one
   // that is gone); a new board never shares it.
-  for (int skipped = 0; skipped < kMaxSkippedDirectories &&
-                        GetDosFileInfo(DrivePath(drive, boardPath(number)))
-                            .Exists;
+  for (int skipped = 0;
+       skipped < kMaxSkippedDirectories &&
+       GetDosFileInfo(DrivePath(drive, boardPath(number))).Exists;
        ++skipped)
     ++number;
   record.Directory = std::to_string(number);
@@ -197,7 +208,8 @@ CreateBoardResult CreateBoardDirectory(const NodeSettings& node,
     Halt(0);
   }
   int error = counter->Replace(std::to_string(number + 1) + "\r\n");
-  if (error != kDosOk) RaiseRunTimeError(error, "TORVEL.NR: cannot write");
+  if (error != kDosOk)
+    RaiseRunTimeError(error, "TORVEL.NR: cannot write");
   return CreateBoardResult::kCreated;
 }
 

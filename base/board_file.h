@@ -80,7 +80,6 @@ inline constexpr uint8_t kBoardNetFiles = 3;  // "NBI"
 inline constexpr uint16_t kBoardActiveBit = 1u << 4;
 inline constexpr uint16_t kBoardNoSignatureBit = 1u << 11;
 
-
 struct NodeSettings;
 
 inline constexpr const char* kBoardFileName = "bretter.TVL";
@@ -93,10 +92,10 @@ inline constexpr char kSlashMark = '\xF9';
 std::string BoardNameOf(const TBoardRecord& record);
 
 // `FindBoard`: looks up the board named in `record` (a leading '/' left
-// out), without regard to case, in <node drive>:\TORVEL\PROGRAMM\
-// bretter.TVL and copies the stored record into `record`.  A missing file:
-// the line "BRETTER DATEI NICHT GEFUNDEN !!!", 5 s, false.  Not found:
-// false and `record` unchanged.
+// out), without regard to case, in the node's bretter.TVL
+// (<node drive>:\TORVEL\PROGRAMM) and copies the stored record into `record`.
+// A missing file: the line "BRETTER DATEI NICHT GEFUNDEN !!!", 5 s, false.  Not
+// found: false and `record` unchanged.
 bool FindBoard(const NodeSettings& node, TBoardRecord& record);
 
 // `InsertBoardSorted`: the record at its place in `boardFile` (in the

@@ -41,14 +41,16 @@ std::string ReadConfigValue(const NodeSettings& node, std::string_view key) {
   std::string path = ProgramFileOf(node, "CONFIG.TVL");
   auto lines = ReadTextLines(path);
   if (!lines) {
-    if (lines.Error() == kFileNotFound) return {};
+    if (lines.Error() == kFileNotFound)
+      return {};
     RaiseRunTimeError(lines.Error(), Cp437ToUtf8(path));
   }
   return FindConfigValue(*lines, key);
 }
 
 std::optional<TExternalsRecord> ReadExternalsRecord(std::string_view dosPath) {
-  if (!FileExists(dosPath)) return std::nullopt;
+  if (!FileExists(dosPath))
+    return std::nullopt;
   return ReadFirstRecord<TExternalsRecord>(dosPath);
 }
 

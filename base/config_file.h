@@ -3,8 +3,8 @@
 #pragma once
 
 #include <array>
-#include <optional>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,9 +54,9 @@ std::string ConfigValueOf(std::string_view line);
 std::string FindConfigValue(const std::vector<std::string>& lines,
                             std::string_view key);
 
-
-// `ReadConfigValue`: the value of `key` in <node drive>:\TORVEL\PROGRAMM\
-// CONFIG.TVL: "" when the file is missing, else as FindConfigValue.
+// `ReadConfigValue`: the value of `key` in the node's CONFIG.TVL
+// (<node drive>:\TORVEL\PROGRAMM): "" when the file is missing, else as
+// FindConfigValue.
 std::string ReadConfigValue(const NodeSettings& node, std::string_view key);
 
 // EXT.TVL at `dosPath`, read and written whole.  Read: empty when the file

@@ -25,9 +25,11 @@ std::string PortFile(std::string_view name, std::string_view port) {
 // the line is skipped.  A file without a line reads as 0.
 int32_t ReadRemainingSeconds(const std::string& name) {
   auto reader = TextReader::Open(name);
-  if (!reader) RaiseRunTimeError(reader.Error(), Cp437ToUtf8(name));
+  if (!reader)
+    RaiseRunTimeError(reader.Error(), Cp437ToUtf8(name));
   std::string line;
-  if (!reader->ReadLine(line)) return 0;
+  if (!reader->ReadLine(line))
+    return 0;
   std::string_view text = line;
   text.remove_prefix(std::min(text.find_first_not_of(" \t"), text.size()));
   std::size_t length = 0;
@@ -36,7 +38,8 @@ int32_t ReadRemainingSeconds(const std::string& name) {
           (length == 0 && (text[0] == '-' || text[0] == '+'))))
     ++length;
   std::string_view number = text.substr(0, length);
-  if (!number.empty() && number[0] == '+') number.remove_prefix(1);
+  if (!number.empty() && number[0] == '+')
+    number.remove_prefix(1);
   int32_t value = 0;
   auto [end, error] =
       std::from_chars(number.data(), number.data() + number.size(), value);
@@ -49,7 +52,8 @@ int32_t ReadRemainingSeconds(const std::string& name) {
 
 double ReadLoginTime(const std::string& name) {
   auto file = DosFile::Open(name, OpenMode::kRead);
-  if (!file) RaiseRunTimeError(file.Error(), Cp437ToUtf8(name));
+  if (!file)
+    RaiseRunTimeError(file.Error(), Cp437ToUtf8(name));
   Real6 time{};
   if (file->Read(time.Bytes, sizeof time.Bytes) != sizeof time.Bytes)
     RaiseRunTimeError(kDiskReadError,
@@ -60,7 +64,8 @@ double ReadLoginTime(const std::string& name) {
 void WriteOrRaise(const std::string& name, std::string_view bytes,
                   FilePermissions permissions) {
   int error = WriteFileAtomic(name, bytes, permissions);
-  if (error != kDosOk) RaiseRunTimeError(error, Cp437ToUtf8(name));
+  if (error != kDosOk)
+    RaiseRunTimeError(error, Cp437ToUtf8(name));
 }
 
 }  // namespace
@@ -104,7 +109,8 @@ std::optional<TCallFlags> ReadCallFlags(std::string_view port,
   std::string name = PortFile("LOC", port);
   auto file = DosFile::Open(name, OpenMode::kRead);
   if (!file) {
-    if (file.Error() == kFileNotFound) return std::nullopt;
+    if (file.Error() == kFileNotFound)
+      return std::nullopt;
     RaiseRunTimeError(file.Error(), Cp437ToUtf8(name));
   }
   count = std::min(count, sizeof(TCallFlags));

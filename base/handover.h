@@ -45,7 +45,6 @@ struct CallHandover {
   std::optional<TPollSettings> Poll;  // POLL.TVL, when it exists
 };
 
-
 // `ReadHandoverFiles`: a caller module's start, in the current directory.
 // D_USER.<port> missing or short ends the program with run-time error 2 or
 // 100; without Z_USER.<port> the line "TORVEL: Externes-System" and an

@@ -87,7 +87,8 @@ bool FindNodeRecord(NodeSettings& node, std::string_view portsFile,
 }
 
 void TakeNodeDrive(NodeSettings& node) {
-  if (node.NodeRecord.Drive.Empty()) return;
+  if (node.NodeRecord.Drive.Empty())
+    return;
   char drive = node.NodeRecord.Drive.Chars[0];
   if (node.SavedDirectory.empty())
     node.SavedDirectory = std::string(1, drive);
@@ -103,9 +104,10 @@ void SetNodeDrive(NodeSettings& node, std::string_view drive) {
 }  // namespace
 
 std::string ProgramDirectoryOf(const NodeSettings& node) {
-  std::string drive = node.NodeDrive.empty() ? NodeDriveLetter()
-                                             : node.NodeDrive;
-  if (drive.empty()) return "\\TORVEL\\PROGRAMM";
+  std::string drive =
+      node.NodeDrive.empty() ? NodeDriveLetter() : node.NodeDrive;
+  if (drive.empty())
+    return "\\TORVEL\\PROGRAMM";
   return drive.substr(0, 1) + ":\\TORVEL\\PROGRAMM";
 }
 
@@ -122,7 +124,8 @@ void LoadPortSettings(NodeSettings& node, std::string_view port) {
   node.NoModem = false;
   node.ComPortValid = true;
   if (IsFileNonEmpty(ModemFileName(port))) {
-    if (!FileExists("ADR&IRQ.TVL")) StopWithoutUartTable(1);
+    if (!FileExists("ADR&IRQ.TVL"))
+      StopWithoutUartTable(1);
     node.Modem = ReadFirstRecord<TModemSettings>(ModemFileName(port));
     node.ModemLoaded = true;
     ApplyModemSettings(node);
@@ -130,18 +133,19 @@ void LoadPortSettings(NodeSettings& node, std::string_view port) {
   if (IsFileNonEmpty("TVL_SETUP.CFG"))
     node.Setup = ReadFirstRecord<TSetupRecord>("TVL_SETUP.CFG");
 
-  node.SavedDirectory =
-      GetCurrentDirectory().substr(0, kSavedDirectoryLength);
+  node.SavedDirectory = GetCurrentDirectory().substr(0, kSavedDirectoryLength);
   // Without a modem record the original ended here silently with exit
   // code 0; the start batch cannot tell that from a good end, so the
   // sysop at least sees why.
-  if (!FileExists("ADR&IRQ.TVL")) StopWithoutUartTable(0);
+  if (!FileExists("ADR&IRQ.TVL"))
+    StopWithoutUartTable(0);
   ReadPortTable(node);
 
   const std::string portsFile = "\\TORVEL\\PROGRAMM\\TVLPORTS.TVL";
   if (!FileExists(portsFile)) {
     node.NodeRecordFound = false;
-    node.NodeRecord = UnlistedNodeRecord(port, node.SavedDirectory.substr(0, 1));
+    node.NodeRecord =
+        UnlistedNodeRecord(port, node.SavedDirectory.substr(0, 1));
   } else if (FindNodeRecord(node, portsFile, port)) {
     TakeNodeDrive(node);
   } else {
@@ -173,7 +177,8 @@ void CheckPortConfigured(NodeSettings& node, std::string_view port) {
   }
   int error = WriteTextFileAtomic(
       "SYSOP.TVL", {"TORVEL-Mailboxsoftware: Einstellungen fehlen"_cp});
-  if (error != kDosOk) RaiseRunTimeError(error, "SYSOP.TVL: cannot write");
+  if (error != kDosOk)
+    RaiseRunTimeError(error, "SYSOP.TVL: cannot write");
   DeleteFileIfExists("TVLS.BAT");
   Halt(1);
 }

@@ -1,7 +1,7 @@
 #include "base/printer_table.h"
 
-#include "base/text_routines.h"
 #include "base/install_tree.h"
+#include "base/text_routines.h"
 #include "platform/dos/text_file.h"
 #include "platform/runtime/program_exit.h"
 #include "platform/text/cp_literal.h"
@@ -97,7 +97,8 @@ void LoadPrinterCodes() {
   if (CountTextLines("STANDARD.DT") < static_cast<int>(kPrinterEntries))
     return;
   auto lines = ReadTextLines("STANDARD.DT", kPrinterEntryLength);
-  if (!lines) RaiseRunTimeError(lines.Error(), "STANDARD.DT");
+  if (!lines)
+    RaiseRunTimeError(lines.Error(), "STANDARD.DT");
   ApplyPrinterCodes(PrinterTable(), *lines);
 }
 

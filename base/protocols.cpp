@@ -8,10 +8,10 @@
 #include "base/local_notice.h"
 #include "base/port_settings.h"
 #include "base/record_access.h"
+#include "base/text_routines.h"
 #include "platform/dos/dos_path.h"
 #include "platform/dos/dos_state.h"
 #include "platform/runtime/clock.h"
-#include "base/text_routines.h"
 #include "platform/text/cp_literal.h"
 
 namespace torvel {
@@ -56,8 +56,8 @@ std::string ProtocolGoneText() {
 }
 
 std::string ProtosDirectoryOf(const NodeSettings& node) {
-  std::string drive = node.NodeDrive.empty() ? NodeDriveLetter()
-                                             : node.NodeDrive;
+  std::string drive =
+      node.NodeDrive.empty() ? NodeDriveLetter() : node.NodeDrive;
   return drive.substr(0, 1) + ":\\TORVEL\\PROTOS\\";
 }
 
@@ -76,7 +76,8 @@ std::optional<TProtocolRecord> LookUpProtocol(ProtocolCallerIo& io,
   std::vector<TProtocolRecord> protocols = LoadProtocols(node);
   if (protocols.empty()) {
     io.WriteLine(NoProtocolsText());
-    if (beepWhenNone) Beep();
+    if (beepWhenNone)
+      Beep();
     SleepMilliseconds(beepWhenNone ? 2000 : 3000);
     return std::nullopt;
   }
@@ -91,7 +92,8 @@ std::optional<TProtocolRecord> LookUpProtocol(ProtocolCallerIo& io,
 bool IsSameFile(std::string_view a, std::string_view b) {
   auto first = ResolveDosPath(a);
   auto second = ResolveDosPath(b);
-  if (!first || !second || !first->Exists || !second->Exists) return false;
+  if (!first || !second || !first->Exists || !second->Exists)
+    return false;
   std::error_code ignored;
   return std::filesystem::equivalent(first->Host, second->Host, ignored);
 }
@@ -131,7 +133,8 @@ std::string BuildReceiveCommand(const NodeSettings& node, bool fossilActive,
                                 std::string_view uploadDirectory) {
   std::optional<TProtocolRecord> found =
       LookUpProtocol(io, node, protocol, false);
-  if (!found) return {};
+  if (!found)
+    return {};
   ProtocolMacroValues values = MacroValuesOf(node, fossilActive);
   values.UploadDirectory = std::string(uploadDirectory);
   return ExpandProtocolMacros(
@@ -143,12 +146,14 @@ std::string BuildSendCommand(const NodeSettings& node, bool fossilActive,
                              std::string_view file) {
   std::optional<TProtocolRecord> found =
       LookUpProtocol(io, node, protocol, true);
-  if (!found) return {};
+  if (!found)
+    return {};
   ProtocolMacroValues values = MacroValuesOf(node, fossilActive);
   values.FileName = std::string(file);
   std::string command = ExpandProtocolMacros(
       ProtosDirectoryOf(node) + found->SendCommand.Get(), values);
-  if (!io.IsLocalCall()) return command;
+  if (!io.IsLocalCall())
+    return command;
   RunLocalDownload(io, file);
   return {};
 }

@@ -56,7 +56,8 @@ template <typename T>
 std::string BytesOfRecords(const std::vector<T>& records) {
   std::string bytes;
   bytes.reserve(records.size() * sizeof(T));
-  for (const T& record : records) bytes += RecordToBytes(record);
+  for (const T& record : records)
+    bytes += RecordToBytes(record);
   return bytes;
 }
 
@@ -86,7 +87,8 @@ class LockedRecords {
   static FileLock Acquire(std::string_view dosPath, LockMode mode,
                           FilePermissions permissions) {
     auto lock = FileLock::Acquire(dosPath, mode, permissions);
-    if (!lock) RaiseRunTimeError(lock.Error(), Cp437ToUtf8(dosPath));
+    if (!lock)
+      RaiseRunTimeError(lock.Error(), Cp437ToUtf8(dosPath));
     return std::move(*lock);
   }
 
@@ -99,7 +101,8 @@ template <typename T>
 std::vector<T> ReadRecordsIfPresent(std::string_view dosPath) {
   auto file = RecordFile<T>::Open(dosPath, OpenMode::kRead);
   if (!file) {
-    if (file.Error() == kFileNotFound) return {};
+    if (file.Error() == kFileNotFound)
+      return {};
     RaiseRunTimeError(file.Error(), Cp437ToUtf8(dosPath) + ": cannot open");
   }
   RecordsRead<T> read = file->ReadAll();

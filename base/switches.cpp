@@ -71,7 +71,8 @@ bool ParseSwitchWord(std::string_view line, uint16_t& word) {
 bool ReadSwitchFile(TSwitches& switches) {
   auto lines = ReadTextLines(kSwitchFileName);
   if (!lines) {
-    if (lines.Error() == kFileNotFound) return false;
+    if (lines.Error() == kFileNotFound)
+      return false;
     RaiseRunTimeError(lines.Error(), kSwitchFileName);
   }
   SwitchFileProblem problem;
@@ -125,23 +126,26 @@ std::string FormatSwitchFile(const TSwitches& switches) {
 
 void LoadSwitches(TSwitches& switches) {
   TSwitches read = switches;
-  if (!ReadSwitchFile(read)) return;
-  switches.SwitchWords = {static_cast<uint16_t>(read.SwitchWords[0] &
-                                                kSwitchWord1Mask),
-                          static_cast<uint16_t>(read.SwitchWords[1] &
-                                                kSwitchWord2Mask)};
+  if (!ReadSwitchFile(read))
+    return;
+  switches.SwitchWords = {
+      static_cast<uint16_t>(read.SwitchWords[0] & kSwitchWord1Mask),
+      static_cast<uint16_t>(read.SwitchWords[1] & kSwitchWord2Mask)};
 }
 
 void LoadSwitchSettings(TSwitches& switches) {
-  if (ReadSwitchFile(switches)) return;
+  if (ReadSwitchFile(switches))
+    return;
   switches.SwitchWords = {0, 0};
   int error = WriteFileAtomic(kSwitchFileName, "0\r\n");
-  if (error != kDosOk) RaiseRunTimeError(error, kSwitchFileName);
+  if (error != kDosOk)
+    RaiseRunTimeError(error, kSwitchFileName);
 }
 
 void WriteSwitchSettings(const TSwitches& switches) {
   int error = WriteFileAtomic(kSwitchFileName, FormatSwitchFile(switches));
-  if (error != kDosOk) RaiseRunTimeError(error, kSwitchFileName);
+  if (error != kDosOk)
+    RaiseRunTimeError(error, kSwitchFileName);
 }
 
 }  // namespace torvel

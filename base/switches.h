@@ -78,7 +78,6 @@ void ParseSwitchLines(const std::vector<std::string>& lines, TSwitches& into,
 // the bits that have no check box written as 0.
 std::string FormatSwitchFile(const TSwitches& switches);
 
-
 inline constexpr const char* kSwitchFileName = "SCHALTER.TVL";
 
 // `LoadSwitches`, the modules' loader: SCHALTER.TVL of the current

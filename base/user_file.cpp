@@ -29,10 +29,12 @@ std::string UserKey(const TUserRecord& record) {
 std::optional<std::size_t> FindUserIndex(
     const std::vector<TUserRecord>& records, std::string_view name) {
   for (std::size_t i = 0; i < records.size(); ++i)
-    if (records[i].UserName == name) return i;
+    if (records[i].UserName == name)
+      return i;
   std::string key = UpperCaseText(name);
   for (std::size_t i = 0; i < records.size(); ++i)
-    if (UserKey(records[i]) == key) return i;
+    if (UserKey(records[i]) == key)
+      return i;
   return std::nullopt;
 }
 
@@ -46,7 +48,8 @@ bool IsNeverSavedUserName(std::string_view name) {
 SaveUserResult SaveUserRecord(const NodeSettings& node,
                               const TUserRecord& record) {
   std::string name = record.UserName.Get();
-  if (IsNeverSavedUserName(name)) return SaveUserResult::kNeverSaved;
+  if (IsNeverSavedUserName(name))
+    return SaveUserResult::kNeverSaved;
   {
     LockedUserFile file = LockUserFile(ProgramFileOf(node, kUserFileName),
                                        LockMode::kCreateWhenMissing);
@@ -65,8 +68,10 @@ SaveUserResult SaveUserRecord(const NodeSettings& node,
 
 bool UserNameTaken(std::string_view candidate) {
   std::string key = UpperCaseText(candidate);
-  for (const TUserRecord& user : ReadRecordsIfPresent<TUserRecord>(kUserFileName)) {
-    if (UserKey(user) == key) return true;
+  for (const TUserRecord& user :
+       ReadRecordsIfPresent<TUserRecord>(kUserFileName)) {
+    if (UserKey(user) == key)
+      return true;
     if (!(user.CompanyName == "-") &&
         UpperCaseText(user.CompanyName.Get()) == key)
       return true;
@@ -80,21 +85,25 @@ void InsertUserRecord(const TUserRecord& record) {
   std::vector<TUserRecord>& records = file.Records();
   std::vector<std::string> keys;
   keys.reserve(records.size());
-  for (const TUserRecord& user : records) keys.push_back(UserKey(user));
+  for (const TUserRecord& user : records)
+    keys.push_back(UserKey(user));
   std::size_t place = SortedInsertPosition(keys, UserKey(record));
   records.insert(records.begin() + static_cast<std::ptrdiff_t>(place), record);
   file.Replace();
 }
 
 std::optional<TUserRecord> FindUserRecord(std::string_view name) {
-  std::vector<TUserRecord> records = ReadRecordsIfPresent<TUserRecord>(kUserFileName);
+  std::vector<TUserRecord> records =
+      ReadRecordsIfPresent<TUserRecord>(kUserFileName);
   std::optional<std::size_t> index = FindUserIndex(records, name);
-  if (!index) return std::nullopt;
+  if (!index)
+    return std::nullopt;
   return records[*index];
 }
 
 bool DeleteUserRecord(const TUserRecord& record) {
-  if (!FileExists(kUserFileName)) return false;
+  if (!FileExists(kUserFileName))
+    return false;
   LockedUserFile file = LockUserFile(kUserFileName, LockMode::kMustExist);
   std::vector<TUserRecord>& records = file.Records();
   for (auto it = records.begin(); it != records.end(); ++it) {

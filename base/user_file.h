@@ -119,7 +119,6 @@ static_assert(offsetof(TUserRecord, ApplicationStamp) == 1154);
 static_assert(offsetof(TUserRecord, UserNumber) == 1175);
 static_assert(offsetof(TUserRecord, Signature) == 1177);
 
-
 struct NodeSettings;
 
 inline constexpr const char* kUserFileName = "TVLUser.TVL";
