@@ -1,14 +1,31 @@
 #include "base/user_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <random>
+
+#include "base/local_notice.h"
+#include "base/port_settings.h"
+#include "base/text_routines.h"
+#include "platform/dos/dos_file.h"
+#include "platform/dos/dos_state.h"
+#include "platform/runtime/clock.h"
+#include "platform/runtime/program_exit.h"
 #include "tests/support/record_fixture.h"
+#include "tests/support/temp_tree.h"
 
 namespace torvel {
 namespace {
 
 using testing::DifferingRange;
 using testing::RecordFixture;
+using testing::TempTree;
+
+constexpr const char* kUsers = "C:\\TORVEL\\PROGRAMM\\TVLUser.TVL";
 
 // A user as the layout table places the fields, written byte by byte.
 std::string UserImage(std::string_view name) {
@@ -103,6 +120,308 @@ TEST(UserRecord, AFieldEditChangesOnlyItsBytes) {
   auto [first, last] = DifferingRange(image, RecordToBytes(user));
   EXPECT_GE(first, 1279);
   EXPECT_LE(last, 1279 + 8);
+}
+
+// A user whose every field is made from the name, so a record that lost
+// or swapped bytes is seen.
+TUserRecord MakeUser(std::string_view name) {
+  std::string image = UserImage(name);
+  auto user = RecordFromBytes<TUserRecord>(image);
+  std::string tag(name);
+  user.RealName = "Real " + tag;
+  user.Password = "pw-" + tag;
+  user.Signature[2] = "sig " + tag;
+  user.UserNumber = static_cast<uint16_t>(std::hash<std::string>{}(tag));
+  return user;
+}
+
+std::vector<TUserRecord> StoredUsers(const TempTree& tree) {
+  std::string bytes = tree.ReadFile(kUsers);
+  EXPECT_EQ(bytes.size() % sizeof(TUserRecord), 0u);
+  std::vector<TUserRecord> users;
+  for (std::size_t at = 0; at + sizeof(TUserRecord) <= bytes.size();
+       at += sizeof(TUserRecord))
+    users.push_back(RecordFromBytes<TUserRecord>(
+        std::string_view(bytes).substr(at, sizeof(TUserRecord))));
+  return users;
+}
+
+std::vector<std::string> StoredNames(const TempTree& tree) {
+  std::vector<std::string> names;
+  for (const TUserRecord& user : StoredUsers(tree))
+    names.push_back(user.UserName.Get());
+  return names;
+}
+
+void WriteUsers(const TempTree& tree, const std::vector<TUserRecord>& users) {
+  std::string bytes;
+  for (const TUserRecord& user : users)
+    bytes += RecordToBytes(user);
+  tree.WriteFile(kUsers, bytes);
+}
+
+bool IsSortedByUpperCasedName(const std::vector<std::string>& names) {
+  return std::is_sorted(names.begin(), names.end(),
+                        [](const std::string& a, const std::string& b) {
+                          std::string x = UpperCaseText(a);
+                          std::string y = UpperCaseText(b);
+                          return std::lexicographical_compare(
+                              x.begin(), x.end(), y.begin(), y.end(),
+                              [](char l, char r) {
+                                return static_cast<unsigned char>(l) <
+                                       static_cast<unsigned char>(r);
+                              });
+                        });
+}
+
+class RecordingNotices : public LocalNotices {
+ public:
+  void WriteLine(std::string_view text) override { lines.emplace_back(text); }
+  void ShowWaitBox(std::string_view text) override { boxes.emplace_back(text); }
+  void Bell() override { ++bells; }
+  std::vector<std::string> lines;
+  std::vector<std::string> boxes;
+  int bells = 0;
+};
+
+class UserFile : public ::testing::Test {
+ protected:
+  UserFile() : clock_(DateTime{}), useClock_(clock_), useNotices_(notices_) {
+    node_.NodeDrive = "C";
+  }
+
+  TempTree tree_;
+  VirtualClock clock_;
+  ScopedClock useClock_;
+  RecordingNotices notices_;
+  ScopedLocalNotices useNotices_;
+  NodeSettings node_;
+};
+
+TEST_F(UserFile, InsertKeepsTheUpperCasedOrder) {
+  struct Case {
+    std::vector<std::string> before;
+    std::string inserted;
+    std::vector<std::string> after;
+  };
+  const Case cases[] = {
+      {{}, "Anna", {"Anna"}},
+      {{"ANNA", "Bert"}, "Anna", {"ANNA", "Anna", "Bert"}},
+      {{"Bert", "Carl"}, "anton", {"anton", "Bert", "Carl"}},
+      {{"Bert", "Carl"}, "zoe", {"Bert", "Carl", "zoe"}},
+      {{"Anna", "Bert"}, "Ann", {"Ann", "Anna", "Bert"}},
+      // CP437 letters stay as they are and sort as unsigned bytes.
+      {{"Zora", "\x81mit"},
+       "\x9A"
+       "ber",
+       {"Zora", "\x81mit",
+        "\x9A"
+        "ber"}},
+      {{"MZ", "M\x81ller"}, "m\x81ller", {"MZ", "M\x81ller", "m\x81ller"}},
+  };
+  for (const Case& c : cases) {
+    std::vector<TUserRecord> users;
+    for (const std::string& name : c.before)
+      users.push_back(MakeUser(name));
+    if (c.before.empty())
+      DeleteDosFile(kUsers);
+    else
+      WriteUsers(tree_, users);
+    InsertUserRecord(MakeUser(c.inserted));
+    EXPECT_EQ(StoredNames(tree_), c.after) << c.inserted;
+  }
+}
+
+TEST_F(UserFile, ThreeHundredRandomInsertsStaySortedAndIntact) {
+  std::vector<std::string> names;
+  for (int i = 0; i < 300; ++i)
+    names.push_back((i % 3 == 0 ? "user" : "USER") +
+                    std::to_string(i * 7919 % 1000));
+  std::mt19937 shuffle(42);
+  std::shuffle(names.begin(), names.end(), shuffle);
+  for (const std::string& name : names)
+    InsertUserRecord(MakeUser(name));
+
+  std::vector<TUserRecord> stored = StoredUsers(tree_);
+  ASSERT_EQ(stored.size(), 300u);
+  std::vector<std::string> storedNames;
+  for (const TUserRecord& user : stored) {
+    storedNames.push_back(user.UserName.Get());
+    EXPECT_EQ(RecordToBytes(user),
+              RecordToBytes(MakeUser(user.UserName.Get())));
+  }
+  EXPECT_TRUE(IsSortedByUpperCasedName(storedNames));
+  std::sort(names.begin(), names.end());
+  std::sort(storedNames.begin(), storedNames.end());
+  EXPECT_EQ(storedNames, names);
+}
+
+TEST_F(UserFile, FourProcessesInsertingAtOnceLoseNothing) {
+  constexpr int kProcesses = 4;
+  constexpr int kEach = 100;
+  std::vector<pid_t> children;
+  for (int p = 0; p < kProcesses; ++p) {
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      int code = 0;
+      try {
+        for (int i = 0; i < kEach; ++i)
+          InsertUserRecord(
+              MakeUser("node" + std::to_string(p) + "-" + std::to_string(i)));
+      } catch (...) {
+        code = 1;
+      }
+      _exit(code);
+    }
+    children.push_back(pid);
+  }
+  for (pid_t pid : children) {
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  std::vector<TUserRecord> stored = StoredUsers(tree_);
+  ASSERT_EQ(stored.size(), static_cast<std::size_t>(kProcesses * kEach));
+  std::vector<std::string> names;
+  for (const TUserRecord& user : stored) {
+    names.push_back(user.UserName.Get());
+    EXPECT_EQ(RecordToBytes(user),
+              RecordToBytes(MakeUser(user.UserName.Get())));
+  }
+  EXPECT_TRUE(IsSortedByUpperCasedName(names));
+  // No temp file of a rewrite is left behind.
+  EXPECT_EQ(tree_.HostNames("C:\\TORVEL\\PROGRAMM"),
+            std::vector<std::string>{"TVLUSER.TVL"});
+}
+
+TEST_F(UserFile, SavingAnnaLeavesANNAUntouched) {
+  WriteUsers(tree_, {MakeUser("ANNA"), MakeUser("Anna"), MakeUser("Bert")});
+  std::string before = tree_.ReadFile(kUsers);
+  TUserRecord anna = MakeUser("Anna");
+  anna.Calls = 99;
+  EXPECT_EQ(SaveUserRecord(node_, anna), SaveUserResult::kSaved);
+  std::vector<TUserRecord> stored = StoredUsers(tree_);
+  ASSERT_EQ(stored.size(), 3u);
+  EXPECT_EQ(RecordToBytes(stored[0]), RecordToBytes(MakeUser("ANNA")));
+  EXPECT_EQ(stored[1].Calls.Get(), 99);
+  EXPECT_EQ(RecordToBytes(stored[2]), RecordToBytes(MakeUser("Bert")));
+  EXPECT_EQ(DifferingRange(before, tree_.ReadFile(kUsers)),
+            (std::pair<long, long>{1330 + 523, 1330 + 524}));
+}
+
+TEST_F(UserFile, SaveWithoutExactNameTakesTheUpperCasedMatch) {
+  WriteUsers(tree_, {MakeUser("Meier"), MakeUser("Zander")});
+  TUserRecord meier = MakeUser("meier");
+  meier.Level = 9;
+  EXPECT_EQ(SaveUserRecord(node_, meier), SaveUserResult::kSaved);
+  std::vector<TUserRecord> stored = StoredUsers(tree_);
+  EXPECT_EQ(stored[0].UserName.Get(), "meier");
+  EXPECT_EQ(stored[0].Level, 9);
+  EXPECT_EQ(RecordToBytes(stored[1]), RecordToBytes(MakeUser("Zander")));
+}
+
+TEST_F(UserFile, NamesThatAreNeverSavedWriteNothing) {
+  WriteUsers(tree_, {MakeUser("GAST"), MakeUser("Gast")});
+  std::string before = tree_.ReadFile(kUsers);
+  ASSERT_TRUE(ChangeDirectory("C:\\TORVEL"));
+  for (const char* name : {"", "GAST", "GUEST", "KEIN LOGIN"}) {
+    TUserRecord user = MakeUser(name);
+    user.Calls = 1;
+    EXPECT_EQ(SaveUserRecord(node_, user), SaveUserResult::kNeverSaved);
+  }
+  EXPECT_EQ(tree_.ReadFile(kUsers), before);
+  EXPECT_EQ(GetCurrentDirectory(), "C:\\TORVEL");
+  // Compared exactly: "Gast" is an ordinary name.
+  TUserRecord gast = MakeUser("Gast");
+  gast.Calls = 2;
+  EXPECT_EQ(SaveUserRecord(node_, gast), SaveUserResult::kSaved);
+  EXPECT_EQ(GetCurrentDirectory(), "C:\\TORVEL");
+  EXPECT_EQ(StoredUsers(tree_)[1].Calls.Get(), 2);
+}
+
+TEST_F(UserFile, SaveOfAnUnknownUserShowsTheLineAndChangesNothing) {
+  WriteUsers(tree_, {MakeUser("Bert")});
+  std::string before = tree_.ReadFile(kUsers);
+  EXPECT_EQ(SaveUserRecord(node_, MakeUser("Carla")),
+            SaveUserResult::kNotFound);
+  EXPECT_EQ(tree_.ReadFile(kUsers), before);
+  EXPECT_EQ(notices_.lines,
+            std::vector<std::string>{"*** USER: Carla nicht gefunden ***"});
+  EXPECT_EQ(notices_.bells, 1);
+  EXPECT_EQ(clock_.SleptMicros(), 3300000);  // the beep and the 3 s
+}
+
+TEST_F(UserFile, NameTakenByUserOrCompany) {
+  TUserRecord firm = MakeUser("Karl");
+  firm.CompanyName = "Acme";
+  WriteUsers(tree_, {firm, MakeUser("Zander")});
+  EXPECT_TRUE(UserNameTaken("ACME"));
+  EXPECT_TRUE(UserNameTaken("karl"));
+  EXPECT_TRUE(UserNameTaken("ZANDER"));
+  EXPECT_FALSE(UserNameTaken("-"));  // "-" is no company
+  EXPECT_FALSE(UserNameTaken("Otto"));
+  DeleteDosFile(kUsers);
+  EXPECT_FALSE(UserNameTaken("Karl"));
+}
+
+TEST_F(UserFile, LookUpAndDelete) {
+  WriteUsers(tree_, {MakeUser("ANNA"), MakeUser("Anna"), MakeUser("Bert")});
+  auto found = FindUserRecord("Anna");
+  ASSERT_TRUE(found);
+  EXPECT_EQ(RecordToBytes(*found), RecordToBytes(MakeUser("Anna")));
+  found = FindUserRecord("bert");
+  ASSERT_TRUE(found);
+  EXPECT_EQ(found->UserName.Get(), "Bert");
+  EXPECT_FALSE(FindUserRecord("Otto"));
+
+  EXPECT_TRUE(DeleteUserRecord(MakeUser("Anna")));
+  EXPECT_EQ(StoredNames(tree_), (std::vector<std::string>{"ANNA", "Bert"}));
+  EXPECT_FALSE(DeleteUserRecord(MakeUser("anna")));
+  EXPECT_EQ(RecordToBytes(StoredUsers(tree_)[0]),
+            RecordToBytes(MakeUser("ANNA")));
+}
+
+TEST_F(UserFile, ANewFileIsReadableByOwnerAndGroupOnly) {
+  InsertUserRecord(MakeUser("Anna"));
+  struct stat info {};
+  ASSERT_EQ(stat(tree_.HostPath(kUsers).c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0007, 0u);
+  EXPECT_EQ(info.st_mode & 0600, 0600u);
+}
+
+TEST_F(UserFile, ADamagedFileIsRefusedAndLeftAsItIs) {
+  std::string damaged = RecordToBytes(MakeUser("Anna")) + "partial";
+  tree_.WriteFile(kUsers, damaged);
+  for (int step = 0; step < 3; ++step) {
+    try {
+      if (step == 0)
+        InsertUserRecord(MakeUser("Bert"));
+      if (step == 1)
+        SaveUserRecord(node_, MakeUser("Anna"));
+      if (step == 2)
+        DeleteUserRecord(MakeUser("Anna"));
+      ADD_FAILURE() << "step " << step << " accepted a damaged file";
+    } catch (const RunTimeError& error) {
+      EXPECT_EQ(error.Code(), kDiskReadError);
+      EXPECT_NE(UpperCaseText(error.what()).find("TVLUSER.TVL"),
+                std::string::npos)
+          << error.what();
+    }
+    EXPECT_EQ(tree_.ReadFile(kUsers), damaged);
+  }
+}
+
+TEST_F(UserFile, AFixtureFileKeepsEveryByteThroughAnInsert) {
+  std::vector<TUserRecord> users = {MakeUser("Anna"), MakeUser("Carl"),
+                                    MakeUser("Dora")};
+  WriteUsers(tree_, users);
+  std::string before = tree_.ReadFile(kUsers);
+  InsertUserRecord(MakeUser("Bert"));
+  std::string after = tree_.ReadFile(kUsers);
+  ASSERT_EQ(after.size(), 4 * sizeof(TUserRecord));
+  EXPECT_EQ(after.substr(0, 1330), before.substr(0, 1330));
+  EXPECT_EQ(after.substr(2 * 1330), before.substr(1330));
 }
 
 }  // namespace
