@@ -1,7 +1,5 @@
 #include "base/board_file.h"
 
-#include <charconv>
-
 #include "base/install_tree.h"
 #include "base/local_notice.h"
 #include "base/port_settings.h"
@@ -50,21 +48,6 @@ char BoardDirectoryDrive(const NodeSettings& node, const TBoardRecord& record) {
     return 0;
   char drive = record.Drive.Chars[0];
   return node.Port == "001" ? drive : MapBoardDrive(node, drive);
-}
-
-// The number a counter file holds: its first line; an empty file is a
-// new counter and holds 0.
-std::optional<int32_t> CounterValueOf(std::string_view contents) {
-  std::string_view line = contents.substr(0, contents.find_first_of("\r\n"));
-  std::string text = Trim(line);
-  if (text.empty())
-    return 0;
-  int32_t value = 0;
-  auto [end, error] =
-      std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || value < 0)
-    return std::nullopt;
-  return value;
 }
 
 bool CreateEmptyIndex(const std::string& directory, uint8_t kind) {
@@ -170,7 +153,7 @@ CreateBoardResult CreateBoardDirectory(const NodeSettings& node,
                                    LockMode::kCreateWhenMissing);
   if (!counter)
     RaiseRunTimeError(counter.Error(), "TORVEL.NR: cannot open");
-  std::optional<int32_t> next = CounterValueOf(counter->ReadContents());
+  std::optional<int32_t> next = ParseCounter(counter->ReadContents());
   char drive = BoardDirectoryDrive(node, record);
   if (!next || drive == 0) {
     ShowBoardDirectoryFailure(drive, record);
@@ -207,7 +190,7 @@ CreateBoardResult CreateBoardDirectory(const NodeSettings& node,
     SleepMilliseconds(1000);
     Halt(0);
   }
-  int error = counter->Replace(std::to_string(number + 1) + "\r\n");
+  int error = counter->Replace(CounterText(number + 1));
   if (error != kDosOk)
     RaiseRunTimeError(error, "TORVEL.NR: cannot write");
   return CreateBoardResult::kCreated;

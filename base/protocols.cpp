@@ -205,10 +205,7 @@ std::string LocalDownloadTarget(std::string_view target,
   std::string directory(target);
   if (directory.size() == 3)
     directory.resize(2);
-  std::size_t slash = file.find_last_of("\\:");
-  std::string_view name =
-      slash == std::string_view::npos ? file : file.substr(slash + 1);
-  return directory + "\\" + std::string(name);
+  return directory + "\\" + ExtractFileName(file);
 }
 
 }  // namespace torvel
