@@ -101,13 +101,7 @@ bool FindBoard(const NodeSettings& node, TBoardRecord& record) {
 bool InsertBoardSorted(const TBoardRecord& record, std::string_view boardFile) {
   LockedBoardFile file(boardFile, LockMode::kCreateWhenMissing,
                        FilePermissions::kShared);
-  std::vector<TBoardRecord>& records = file.Records();
-  std::vector<std::string> keys;
-  keys.reserve(records.size());
-  for (const TBoardRecord& board : records)
-    keys.push_back(BoardKey(board));
-  std::size_t place = SortedInsertPosition(keys, BoardKey(record));
-  records.insert(records.begin() + static_cast<std::ptrdiff_t>(place), record);
+  InsertSorted(file.Records(), record, BoardKey);
   file.Replace();
   return true;
 }

@@ -14,6 +14,7 @@
 #include "platform/runtime/clock.h"
 #include "platform/runtime/program_exit.h"
 #include "tests/support/record_fixture.h"
+#include "tests/support/recording_notices.h"
 #include "tests/support/temp_tree.h"
 
 namespace torvel {
@@ -101,16 +102,6 @@ TBoardRecord MakeBoard(std::string_view name, uint8_t kind = kBoardText,
   return board;
 }
 
-class RecordingNotices : public LocalNotices {
- public:
-  void WriteLine(std::string_view text) override { lines.emplace_back(text); }
-  void ShowWaitBox(std::string_view text) override { boxes.emplace_back(text); }
-  void Bell() override { ++bells; }
-  std::vector<std::string> lines;
-  std::vector<std::string> boxes;
-  int bells = 0;
-};
-
 class BoardFile : public ::testing::Test {
  protected:
   explicit BoardFile(TempTreeOptions options = {})
@@ -148,7 +139,7 @@ class BoardFile : public ::testing::Test {
   TempTree tree_;
   VirtualClock clock_;
   ScopedClock useClock_;
-  RecordingNotices notices_;
+  testing::RecordingNotices notices_;
   ScopedLocalNotices useNotices_;
   NodeSettings node_;
 };

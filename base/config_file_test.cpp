@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "base/port_settings.h"
+#include "platform/runtime/program_exit.h"
+#include "tests/support/record_fixture.h"
+#include "tests/support/temp_tree.h"
+
 namespace torvel {
 namespace {
 
@@ -45,6 +50,62 @@ TEST(ConfigLines, FindValueTakesTheLastMatchAndSkipsComments) {
   EXPECT_EQ(FindConfigValue(lines, "CHAT_GRUSS"), "0");
   EXPECT_EQ(FindConfigValue({";EDITOR = 1"}, "EDITOR"), "0");
   EXPECT_EQ(FindConfigValue({}, "EDITOR"), "0");
+}
+
+using testing::RecordFixture;
+using testing::TempTree;
+
+constexpr const char* kConfig = "C:\\TORVEL\\PROGRAMM\\CONFIG.TVL";
+constexpr const char* kExternals = "C:\\TORVEL\\PROGRAMM\\EXT.TVL";
+
+TEST(ConfigFile, MissingFileReadsEmptyPresentFileReadsZero) {
+  TempTree tree;
+  NodeSettings node;
+  node.NodeDrive = "C";
+  EXPECT_EQ(ReadConfigValue(node, "EDITOR"), "");
+  tree.WriteFile(kConfig, "; nur Kommentar\r\n");
+  EXPECT_EQ(ReadConfigValue(node, "EDITOR"), "0");
+  tree.WriteFile(kConfig, "del_tage = 30\r\nCHAT1 = A\r\nCHAT1 = B\r\n");
+  EXPECT_EQ(ReadConfigValue(node, "DEL_TAGE"), "30");
+  EXPECT_EQ(ReadConfigValue(node, "chat1"), "B");
+}
+
+TEST(ConfigFile, OddLinesNeverCrashAndTheFileIsNotChanged) {
+  TempTree tree;
+  NodeSettings node;
+  node.NodeDrive = "C";
+  std::string odd = std::string("\0\0=\xFF\r\n", 6) + std::string(600, 'K') +
+                    " = lang\r\n" + "EDITOR\r\n=\r\n = \r\nEDITOR = 1\n" +
+                    "DEL_TAGE = 7\x1A" + "DEL_TAGE = 9\r\n";
+  tree.WriteFile(kConfig, odd);
+  EXPECT_EQ(ReadConfigValue(node, "EDITOR"), "1");
+  EXPECT_EQ(ReadConfigValue(node, "DEL_TAGE"), "7");  // Ctrl-Z ends the text
+  EXPECT_EQ(ReadConfigValue(node, ""), "");
+  EXPECT_EQ(tree.ReadFile(kConfig), odd);
+}
+
+TEST(ExternalsFile, RecordRoundTripAndShortFile) {
+  TempTree tree;
+  RecordFixture f(459);
+  const char* fields[] = {"SCAN.EXE", "DOS.EXE", "UED.EXE", "",         "",
+                          "",         "",        "frei",    "F9.EXE -x"};
+  for (std::size_t i = 0; i < 9; ++i)
+    f.String(51 * i, 50, fields[i]);
+  tree.WriteFile(kExternals, f.Bytes());
+  std::optional<TExternalsRecord> record = ReadExternalsRecord(kExternals);
+  ASSERT_TRUE(record);
+  EXPECT_EQ(record->VirusScanner.Get(), "SCAN.EXE");
+  EXPECT_EQ(record->SysopShellProgram.Get(), "DOS.EXE");
+  EXPECT_EQ(record->UserEditor.Get(), "UED.EXE");
+  EXPECT_EQ(record->Free5.Get(), "frei");
+  EXPECT_EQ(record->Free6.Get(), "F9.EXE -x");
+  ASSERT_EQ(WriteExternalsRecord(kExternals, *record), 0);
+  EXPECT_EQ(tree.ReadFile(kExternals), f.Bytes());
+
+  tree.WriteFile(kExternals, f.Bytes().substr(0, 458));
+  EXPECT_THROW(ReadExternalsRecord(kExternals), RunTimeError);
+  EXPECT_EQ(tree.ReadFile(kExternals), f.Bytes().substr(0, 458));
+  EXPECT_FALSE(ReadExternalsRecord("C:\\TORVEL\\PROGRAMM\\NONE.TVL"));
 }
 
 }  // namespace

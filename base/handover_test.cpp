@@ -12,7 +12,9 @@
 #include "platform/dos/dos_file.h"
 #include "platform/dos/dos_state.h"
 #include "platform/runtime/program_exit.h"
+#include "tests/support/exit_code.h"
 #include "tests/support/record_fixture.h"
+#include "tests/support/recording_notices.h"
 #include "tests/support/temp_tree.h"
 
 namespace torvel {
@@ -34,14 +36,6 @@ TUserRecord Caller() {
   return RecordFromBytes<TUserRecord>(f.Bytes());
 }
 
-class RecordingNotices : public LocalNotices {
- public:
-  void WriteLine(std::string_view text) override { lines.emplace_back(text); }
-  void ShowWaitBox(std::string_view) override {}
-  void Bell() override {}
-  std::vector<std::string> lines;
-};
-
 class Handover : public ::testing::Test {
  protected:
   Handover() : useNotices_(notices_) { node_.NodeDrive = "C"; }
@@ -54,16 +48,11 @@ class Handover : public ::testing::Test {
 
   // The exit code when the reader ends the program, -1 when it returns.
   int Read(CallHandover& call) {
-    try {
-      call = ReadHandoverFiles("002");
-    } catch (const ProgramExit& exit) {
-      return exit.Code;
-    }
-    return -1;
+    return testing::ExitCodeOf([&] { call = ReadHandoverFiles("002"); });
   }
 
   TempTree tree_;
-  RecordingNotices notices_;
+  testing::RecordingNotices notices_;
   ScopedLocalNotices useNotices_;
   NodeSettings node_;
 };

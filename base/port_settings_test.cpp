@@ -8,7 +8,9 @@
 #include "platform/dos/dos_state.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/program_exit.h"
+#include "tests/support/exit_code.h"
 #include "tests/support/record_fixture.h"
+#include "tests/support/recording_notices.h"
 #include "tests/support/temp_tree.h"
 
 namespace torvel {
@@ -144,16 +146,6 @@ std::string UartTable(int records = 8) {
   return bytes;
 }
 
-class RecordingNotices : public LocalNotices {
- public:
-  void WriteLine(std::string_view text) override { lines.emplace_back(text); }
-  void ShowWaitBox(std::string_view text) override { boxes.emplace_back(text); }
-  void Bell() override { ++bells; }
-  std::vector<std::string> lines;
-  std::vector<std::string> boxes;
-  int bells = 0;
-};
-
 class PortSettingsFiles : public ::testing::Test {
  protected:
   PortSettingsFiles()
@@ -177,18 +169,13 @@ class PortSettingsFiles : public ::testing::Test {
 
   // The exit code the program would end with; -1 when it goes on.
   int RunLoader(std::string_view port) {
-    try {
-      LoadPortSettings(node_, port);
-    } catch (const ProgramExit& exit) {
-      return exit.Code;
-    }
-    return -1;
+    return testing::ExitCodeOf([&] { LoadPortSettings(node_, port); });
   }
 
   TempTree tree_;
   VirtualClock clock_;
   ScopedClock useClock_;
-  RecordingNotices notices_;
+  testing::RecordingNotices notices_;
   ScopedLocalNotices useNotices_;
   NodeSettings node_;
 };
@@ -339,12 +326,7 @@ TEST_F(PortSettingsFiles, FindPortRecordTakesTheDriveOrStops) {
 
   DeleteDosFile(Program("TVLPORTS.TVL"));
   NodeSettings missing;
-  try {
-    FindPortRecord(missing, "x1");
-    ADD_FAILURE();
-  } catch (const ProgramExit& exit) {
-    EXPECT_EQ(exit.Code, 1);
-  }
+  EXPECT_EQ(testing::ExitCodeOf([&] { FindPortRecord(missing, "x1"); }), 1);
   EXPECT_EQ(notices_.boxes, std::vector<std::string>{
                                 "Einstellungen von Port: 001 nicht gefunden."});
 }
@@ -367,12 +349,8 @@ TEST_F(PortSettingsFiles, AnUnconfiguredNodeHandsOverToTheSetup) {
     if (c.setup)
       tree_.WriteFile(Program("TVL_SETUP.CFG"), SetupImage());
     tree_.WriteFile(Program("TVLS.BAT"), "@echo off\r\n");
-    try {
-      CheckPortConfigured(node_, "001");
-      ADD_FAILURE();
-    } catch (const ProgramExit& exit) {
-      EXPECT_EQ(exit.Code, 1);
-    }
+    EXPECT_EQ(testing::ExitCodeOf([&] { CheckPortConfigured(node_, "001"); }),
+              1);
     EXPECT_FALSE(tree_.ReadFile(Program("SYSOP.TVL")).empty());
     EXPECT_FALSE(tree_.Exists(Program("TVLS.BAT")));
   }

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/dos/dos_state.h"
 #include "platform/text/cp_literal.h"
+#include "tests/support/temp_tree.h"
 
 namespace torvel {
 namespace {
@@ -58,6 +60,38 @@ TEST(PrinterTable, LinesReplaceOnlyWellFormedEntries) {
     EXPECT_EQ(table.Entry(kept), DefaultPrinterTable().Entry(kept)) << kept;
   EXPECT_EQ(table.Entry(7),
             (std::string(29, 'x') + ": " + std::string(79 - 31, '7')));
+}
+
+std::string AsFile(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines)
+    text += line + "\r\n";
+  return text;
+}
+
+TEST(PrinterTable, StartOfAProgramLoadsStandardDtFromTheCurrentDirectory) {
+  testing::TempTree tree;
+  InitPrinterTable();
+  EXPECT_EQ(PrinterTable().Entries, DefaultPrinterTable().Entries);
+
+  std::vector<std::string> lines = DefaultLines();
+  lines[0] = "Star LC-10";
+  lines[4] = "Seitenvorschub               : 12 13";
+  tree.WriteFile("C:\\TORVEL\\PROGRAMM\\STANDARD.DT", AsFile(lines));
+  InitPrinterTable();
+  EXPECT_EQ(PrinterTable().Entry(1), "Star LC-10");
+  EXPECT_EQ(PrinterTable().Entry(5), "Seitenvorschub               : 12 13");
+  EXPECT_EQ(PrinterTable().Entry(6), DefaultPrinterTable().Entry(6));
+
+  // 43 lines: the defaults again.
+  lines.pop_back();
+  tree.WriteFile("C:\\TORVEL\\PROGRAMM\\STANDARD.DT", AsFile(lines));
+  InitPrinterTable();
+  EXPECT_EQ(PrinterTable().Entries, DefaultPrinterTable().Entries);
+  // Elsewhere there is no STANDARD.DT.
+  EXPECT_TRUE(ChangeDirectory("C:\\TORVEL"));
+  InitPrinterTable();
+  EXPECT_EQ(PrinterTable().Entries, DefaultPrinterTable().Entries);
 }
 
 }  // namespace

@@ -2,6 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include "base/install_tree.h"
+#include "base/local_notice.h"
+#include "base/port_settings.h"
+#include "platform/runtime/clock.h"
+#include "platform/runtime/program_exit.h"
+#include "platform/text/cp_literal.h"
+#include "tests/support/record_fixture.h"
+#include "tests/support/recording_notices.h"
+#include "tests/support/temp_tree.h"
+
 namespace torvel {
 namespace {
 
@@ -75,6 +85,19 @@ TEST(ProtocolMacros, FindProtocolIgnoresCaseAndTrailingBlanks) {
   EXPECT_FALSE(FindProtocol({}, "ZMODEM"));
 }
 
+TEST(ProtocolMacros, RecordFieldsSitWhereTheLayoutPutsThem) {
+  std::string image = testing::RecordFixture(173)
+                          .String(0, 10, "HSLINK")
+                          .String(11, 80, "HS -p$port $dateiname")
+                          .String(92, 80, "HS -p$port -u$uploadverz")
+                          .Bytes();
+  auto record = RecordFromBytes<TProtocolRecord>(image);
+  EXPECT_EQ(record.ProtocolName.Get(), "HSLINK");
+  EXPECT_EQ(record.SendCommand.Get(), "HS -p$port $dateiname");
+  EXPECT_EQ(record.ReceiveCommand.Get(), "HS -p$port -u$uploadverz");
+  EXPECT_EQ(RecordToBytes(record), image);
+}
+
 TEST(ProtocolMacros, DefaultRecordIsTheZmodemEntry) {
   TProtocolRecord record = DefaultProtocolRecord();
   EXPECT_EQ(record.ProtocolName.Get(), "ZMODEM");
@@ -87,6 +110,156 @@ TEST(ProtocolMacros, LocalDownloadTargetCutsADriveRoot) {
             "D:\\X.ZIP");
   EXPECT_EQ(LocalDownloadTarget("D:\\DL", "C:\\FILES\\A.TXT"), "D:\\DL\\A.TXT");
   EXPECT_EQ(LocalDownloadTarget("A:", "NAME.EXT"), "A:\\NAME.EXT");
+}
+
+using testing::TempTree;
+using testing::TempTreeOptions;
+
+constexpr const char* kProtocols = "C:\\TORVEL\\PROGRAMM\\TVLPROT.TVL";
+
+class FakeCallerIo : public ProtocolCallerIo {
+ public:
+  void WriteLine(std::string_view text) override { lines.emplace_back(text); }
+  bool IsLocalCall() override { return local; }
+  void ClearScreenWithStatusLine() override { ++clears; }
+  std::string AskLine(std::string_view prompt, std::size_t maxLength) override {
+    prompts.emplace_back(prompt);
+    lastMaxLength = maxLength;
+    return answer;
+  }
+  void CopyFileWithProgress(const std::string& source,
+                            const std::string& target,
+                            const std::string& title) override {
+    copies.push_back({source, target, title});
+  }
+
+  bool local = false;
+  std::string answer;
+  std::vector<std::string> lines;
+  std::vector<std::string> prompts;
+  std::size_t lastMaxLength = 0;
+  int clears = 0;
+  struct Copy {
+    std::string source, target, title;
+  };
+  std::vector<Copy> copies;
+};
+
+class CommandLines : public ::testing::Test {
+ protected:
+  CommandLines()
+      : tree_(TempTreeOptions{true}),
+        clock_(DateTime{}),
+        useClock_(clock_),
+        useNotices_(local_) {
+    node_.NodeDrive = "C";
+    node_.BaudRate = 38400;
+    node_.ComNumber = 2;
+    node_.FossilAllowed = true;
+    auto ymodem = ZeroRecord<TProtocolRecord>();
+    ymodem.ProtocolName = "YMODEM";
+    ymodem.SendCommand = "YM -b$baud $dateiname";
+    ymodem.ReceiveCommand = "YM -b$baud -r $uploadverz";
+    tree_.WriteFile(kProtocols, RecordToBytes(ymodem) +
+                                    RecordToBytes(DefaultProtocolRecord()));
+  }
+
+  TempTree tree_;
+  VirtualClock clock_;
+  ScopedClock useClock_;
+  testing::RecordingNotices local_;
+  ScopedLocalNotices useNotices_;
+  FakeCallerIo io_;
+  NodeSettings node_;
+};
+
+TEST_F(CommandLines, SendAndReceiveCommandsOfTheNamedProtocol) {
+  EXPECT_EQ(BuildSendCommand(node_, true, io_, "zmodem ", "C:\\X.ZIP"),
+            "C:\\TORVEL\\PROTOS\\ZM -f -c2 sz C:\\X.ZIP");
+  // FOSSIL allowed but the port not opened through it: no "-f".
+  EXPECT_EQ(BuildSendCommand(node_, false, io_, "ZMODEM", "C:\\X.ZIP"),
+            "C:\\TORVEL\\PROTOS\\ZM  -c2 sz C:\\X.ZIP");
+  node_.FossilAllowed = false;
+  EXPECT_EQ(BuildSendCommand(node_, true, io_, "ZMODEM", "C:\\X.ZIP"),
+            "C:\\TORVEL\\PROTOS\\ZM  -c2 sz C:\\X.ZIP");
+  EXPECT_EQ(BuildReceiveCommand(node_, false, io_, "Ymodem", "C:\\TORVEL\\GET"),
+            "C:\\TORVEL\\PROTOS\\YM -b38400 -r C:\\TORVEL\\GET");
+  node_.NodeDrive = "D";
+  tree_.WriteFile("D:\\TORVEL\\PROGRAMM\\TVLPROT.TVL",
+                  RecordToBytes(DefaultProtocolRecord()));
+  EXPECT_EQ(BuildReceiveCommand(node_, false, io_, "ZMODEM", "D:\\UP"),
+            "D:\\TORVEL\\PROTOS\\ZM  -c2 rz D:\\UP");
+  EXPECT_TRUE(io_.lines.empty());
+}
+
+TEST_F(CommandLines, AFileNamedLikeAMacroStaysAsItIs) {
+  EXPECT_EQ(BuildSendCommand(node_, true, io_, "ZMODEM", "C:\\$UPLOADVERZ.ZIP"),
+            "C:\\TORVEL\\PROTOS\\ZM -f -c2 sz C:\\$UPLOADVERZ.ZIP");
+  EXPECT_EQ(BuildReceiveCommand(node_, false, io_, "ZMODEM", "C:\\$FOSSIL"),
+            "C:\\TORVEL\\PROTOS\\ZM  -c2 rz C:\\$FOSSIL");
+}
+
+TEST_F(CommandLines, NoProtocolsOrAnUnknownOneGiveNoCommand) {
+  EXPECT_EQ(BuildSendCommand(node_, true, io_, "KERMIT", "C:\\X.ZIP"), "");
+  EXPECT_EQ(BuildReceiveCommand(node_, true, io_, "KERMIT", "C:\\UP"), "");
+  const std::string gone =
+      "Protokoll nicht mehr verfügbar. Bitte neues wählen unter SETUP."_cp;
+  EXPECT_EQ(io_.lines, (std::vector<std::string>{gone, gone}));
+  EXPECT_EQ(clock_.SleptMicros(), 6000000);
+
+  const std::string none =
+      "Es wurden keine Übertragungs-Protokolle gefunden !!"_cp;
+  for (bool empty : {false, true}) {
+    if (empty)
+      tree_.WriteFile(kProtocols, "");
+    else
+      DeleteFileIfExists(kProtocols);
+    io_.lines.clear();
+    local_.bells = 0;
+    int64_t slept = clock_.SleptMicros();
+    EXPECT_EQ(BuildSendCommand(node_, true, io_, "ZMODEM", "C:\\X.ZIP"), "");
+    EXPECT_EQ(local_.bells, 1);
+    EXPECT_EQ(BuildReceiveCommand(node_, true, io_, "ZMODEM", "C:\\UP"), "");
+    EXPECT_EQ(io_.lines, (std::vector<std::string>{none, none}));
+    EXPECT_EQ(clock_.SleptMicros() - slept, 2300000 + 3000000);
+  }
+}
+
+TEST_F(CommandLines, ALocalCallCopiesTheFileInstead) {
+  tree_.WriteFile("C:\\FILES\\X.ZIP", "zip");
+  io_.local = true;
+  io_.answer = "D:\\";
+  EXPECT_EQ(BuildSendCommand(node_, true, io_, "ZMODEM", "C:\\FILES\\X.ZIP"),
+            "");
+  EXPECT_EQ(io_.clears, 1);
+  EXPECT_EQ(io_.prompts, std::vector<std::string>{"Ziel-Verzeichnis: "});
+  EXPECT_EQ(io_.lastMaxLength, 60u);
+  ASSERT_EQ(io_.copies.size(), 1u);
+  EXPECT_EQ(io_.copies[0].source, "C:\\FILES\\X.ZIP");
+  EXPECT_EQ(io_.copies[0].target, "D:\\X.ZIP");
+  EXPECT_EQ(io_.copies[0].title, "Kopiere: C:\\FILES\\X.ZIP nach D:");
+  EXPECT_EQ(local_.lines,
+            (std::vector<std::string>{"*** LOKAL DOWNLOAD der TORVEL ***", "",
+                                      "Verzeichnis: C:\\TORVEL\\PROGRAMM",
+                                      "Datei      : C:\\FILES\\X.ZIP", "", "",
+                                      "Kopiere: C:\\FILES\\X.ZIP nach D:"}));
+}
+
+TEST_F(CommandLines, ALocalCopyOntoItselfIsRefused) {
+  tree_.WriteFile("C:\\FILES\\X.ZIP", "zip");
+  io_.local = true;
+  io_.answer = "C:\\FILES";
+  EXPECT_EQ(BuildSendCommand(node_, true, io_, "ZMODEM", "C:\\FILES\\X.ZIP"),
+            "");
+  EXPECT_TRUE(io_.copies.empty());
+  EXPECT_EQ(local_.boxes.size(), 1u);
+  EXPECT_EQ(tree_.ReadFile("C:\\FILES\\X.ZIP"), "zip");
+}
+
+TEST_F(CommandLines, ADamagedProtocolFileEndsWithReadError) {
+  tree_.WriteFile(kProtocols, RecordToBytes(DefaultProtocolRecord()) + "x");
+  EXPECT_THROW(BuildSendCommand(node_, true, io_, "ZMODEM", "C:\\X.ZIP"),
+               RunTimeError);
 }
 
 }  // namespace

@@ -21,4 +21,17 @@ int CompareSortKeys(std::string_view a, std::string_view b);
 std::size_t SortedInsertPosition(const std::vector<std::string>& keys,
                                  std::string_view key);
 
+// Inserts `record` into `records` at its place by the upper-cased key that
+// `keyOf` gives of a record.
+template <typename Record, typename KeyOf>
+void InsertSorted(std::vector<Record>& records, const Record& record,
+                  KeyOf keyOf) {
+  std::vector<std::string> keys;
+  keys.reserve(records.size());
+  for (const Record& stored : records)
+    keys.push_back(keyOf(stored));
+  std::size_t place = SortedInsertPosition(keys, keyOf(record));
+  records.insert(records.begin() + static_cast<std::ptrdiff_t>(place), record);
+}
+
 }  // namespace torvel

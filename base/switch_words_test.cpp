@@ -6,6 +6,7 @@
 
 #include "base/local_notice.h"
 #include "platform/runtime/clock.h"
+#include "tests/support/recording_notices.h"
 
 namespace torvel {
 namespace {
@@ -56,18 +57,10 @@ TEST(SwitchWords, DateKeyIsYearMonthDayHourMinute) {
   EXPECT_EQ(MakeDateKey("", ""), "");
 }
 
-class CountingNotices : public LocalNotices {
- public:
-  void WriteLine(std::string_view) override {}
-  void ShowWaitBox(std::string_view) override {}
-  void Bell() override { ++bells; }
-  int bells = 0;
-};
-
 TEST(SwitchWords, SpeakerSignalsRingAndWaitOnTheClock) {
   VirtualClock clock(DateTime{});
   ScopedClock useClock(clock);
-  CountingNotices notices;
+  testing::RecordingNotices notices;
   ScopedLocalNotices useNotices(notices);
 
   PlayThreeTones();

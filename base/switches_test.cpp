@@ -4,7 +4,12 @@
 
 #include <set>
 
+#include "base/local_notice.h"
+#include "platform/dos/dos_file.h"
+#include "platform/runtime/program_exit.h"
 #include "platform/text/cp_literal.h"
+#include "tests/support/recording_notices.h"
+#include "tests/support/temp_tree.h"
 
 namespace torvel {
 namespace {
@@ -72,6 +77,98 @@ TEST(Switches, FileTextHasTwoLinesWithoutTheUnusedBits) {
   EXPECT_EQ(FormatSwitchFile(switches), "0\r\n0\r\n");
   switches.SwitchWords = {0xFFFF, 0xFFFF};
   EXPECT_EQ(FormatSwitchFile(switches), "32767\r\n1023\r\n");
+}
+
+using testing::TempTree;
+
+constexpr const char* kFile = "C:\\TORVEL\\PROGRAMM\\SCHALTER.TVL";
+
+class SwitchFile : public ::testing::Test {
+ protected:
+  SwitchFile() : useNotices_(notices_) {}
+  TempTree tree_;
+  testing::RecordingNotices notices_;
+  ScopedLocalNotices useNotices_;
+};
+
+TEST_F(SwitchFile, ModulesLoadTheNamedSwitches) {
+  tree_.WriteFile(kFile, "33280\r\n129\r\n");  // 512 + bit 15; bits 0 and 7
+  TSwitches switches;
+  switches.SwitchWords = {1, 1};
+  LoadSwitches(switches);
+  EXPECT_EQ(switches.SwitchWords[0], 512);  // bit 15 has no switch
+  EXPECT_EQ(switches.SwitchWords[1], 129);
+  EXPECT_TRUE(switches.Get(SwitchName::SysopAtConsole));
+  EXPECT_FALSE(switches.Get(SwitchName::SignalTones));
+  EXPECT_TRUE(switches.Get(SwitchName::GeonetNewFilesOnly));
+  EXPECT_TRUE(switches.Get(SwitchName::OneKeyInterfaceLocked));
+  EXPECT_EQ(tree_.ReadFile(kFile), "33280\r\n129\r\n");
+}
+
+TEST_F(SwitchFile, ModulesWithoutTheFileKeepTheirSwitches) {
+  TSwitches switches;
+  switches.SwitchWords = {5, 6};
+  LoadSwitches(switches);
+  EXPECT_EQ(switches.SwitchWords, (std::array<uint16_t, 2>{5, 6}));
+  EXPECT_FALSE(tree_.Exists(kFile));
+}
+
+TEST_F(SwitchFile, TheConsoleCreatesAMissingFile) {
+  TSwitches switches;
+  switches.SwitchWords = {5, 6};
+  LoadSwitchSettings(switches);
+  EXPECT_EQ(switches.SwitchWords, (std::array<uint16_t, 2>{0, 0}));
+  EXPECT_EQ(tree_.ReadFile(kFile), "0\r\n");
+  // Read again, the one line gives word 1 and word 2 = 0.
+  switches.SwitchWords = {5, 6};
+  LoadSwitchSettings(switches);
+  EXPECT_EQ(switches.SwitchWords, (std::array<uint16_t, 2>{0, 0}));
+  WriteSwitchSettings(switches);
+  EXPECT_EQ(tree_.ReadFile(kFile), "0\r\n0\r\n");
+}
+
+TEST_F(SwitchFile, EmptyAndBadFilesNeverCrashAndAreNotChanged) {
+  struct Case {
+    std::string bytes;
+    std::array<uint16_t, 2> words;
+    bool told;
+  };
+  const Case cases[] = {
+      {"", {0, 0}, false},
+      {"\r\n", {0, 0}, false},
+      {"512", {512, 0}, false},
+      {"17\n3\n", {17, 3}, false},
+      {"x\r\n3\r\n", {9, 3}, true},
+      {"4\r\n70000\r\n", {4, 9}, true},
+      {"\x1A"
+       "5\r\n",
+       {0, 0},
+       false},  // Ctrl-Z ends a text file
+  };
+  for (const Case& c : cases) {
+    tree_.WriteFile(kFile, c.bytes);
+    notices_.lines.clear();
+    TSwitches switches;
+    switches.SwitchWords = {9, 9};
+    LoadSwitchSettings(switches);
+    EXPECT_EQ(switches.SwitchWords, c.words) << c.bytes;
+    EXPECT_EQ(!notices_.lines.empty(), c.told) << c.bytes;
+    EXPECT_EQ(tree_.ReadFile(kFile), c.bytes);
+  }
+}
+
+TEST_F(SwitchFile, WritingKeepsOnlyTheBitsOfTheCheckBoxes) {
+  TSwitches switches;
+  switches.SwitchWords = {0xFFFF, 0xFFFF};
+  WriteSwitchSettings(switches);
+  EXPECT_EQ(tree_.ReadFile(kFile), "32767\r\n1023\r\n");
+  switches.SwitchWords = {512, 64};
+  WriteSwitchSettings(switches);
+  TSwitches read;
+  LoadSwitches(read);
+  EXPECT_EQ(read.SwitchWords, (std::array<uint16_t, 2>{512, 64}));
+  EXPECT_EQ(tree_.HostNames("C:\\TORVEL\\PROGRAMM"),
+            std::vector<std::string>{"SCHALTER.TVL"});
 }
 
 }  // namespace

@@ -82,13 +82,7 @@ bool UserNameTaken(std::string_view candidate) {
 void InsertUserRecord(const TUserRecord& record) {
   LockedUserFile file =
       LockUserFile(kUserFileName, LockMode::kCreateWhenMissing);
-  std::vector<TUserRecord>& records = file.Records();
-  std::vector<std::string> keys;
-  keys.reserve(records.size());
-  for (const TUserRecord& user : records)
-    keys.push_back(UserKey(user));
-  std::size_t place = SortedInsertPosition(keys, UserKey(record));
-  records.insert(records.begin() + static_cast<std::ptrdiff_t>(place), record);
+  InsertSorted(file.Records(), record, UserKey);
   file.Replace();
 }
 

@@ -16,6 +16,7 @@
 #include "platform/runtime/clock.h"
 #include "platform/runtime/program_exit.h"
 #include "tests/support/record_fixture.h"
+#include "tests/support/recording_notices.h"
 #include "tests/support/temp_tree.h"
 
 namespace torvel {
@@ -174,16 +175,6 @@ bool IsSortedByUpperCasedName(const std::vector<std::string>& names) {
                         });
 }
 
-class RecordingNotices : public LocalNotices {
- public:
-  void WriteLine(std::string_view text) override { lines.emplace_back(text); }
-  void ShowWaitBox(std::string_view text) override { boxes.emplace_back(text); }
-  void Bell() override { ++bells; }
-  std::vector<std::string> lines;
-  std::vector<std::string> boxes;
-  int bells = 0;
-};
-
 class UserFile : public ::testing::Test {
  protected:
   UserFile() : clock_(DateTime{}), useClock_(clock_), useNotices_(notices_) {
@@ -193,7 +184,7 @@ class UserFile : public ::testing::Test {
   TempTree tree_;
   VirtualClock clock_;
   ScopedClock useClock_;
-  RecordingNotices notices_;
+  testing::RecordingNotices notices_;
   ScopedLocalNotices useNotices_;
   NodeSettings node_;
 };
