@@ -38,7 +38,7 @@ void SwitchFlags::Set(int number, bool on) {
 SwitchFlags DecodeSwitchWord(uint16_t word) {
   SwitchFlags flags;
   for (int bit = 0; bit < 16; ++bit)
-    flags.Set(bit + 1, ((word >> bit) & 1u) != 0);
+    flags.Set(bit + 1, ((static_cast<unsigned>(word) >> bit) & 1u) != 0);
   return flags;
 }
 

@@ -93,8 +93,8 @@ const std::array<SwitchInfo, kSwitchCount>& SwitchTable() {
 
 bool TSwitches::Get(SwitchName name) const {
   const SwitchInfo& info = InfoOf(name);
-  return ((SwitchWords[static_cast<std::size_t>(info.Word - 1)] >> info.Bit) &
-          1u) != 0;
+  unsigned word = SwitchWords[static_cast<std::size_t>(info.Word - 1)];
+  return ((word >> info.Bit) & 1u) != 0;
 }
 
 void TSwitches::Set(SwitchName name, bool on) {
