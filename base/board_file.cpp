@@ -1,7 +1,8 @@
 #include "base/board_file.h"
 
 #include "base/install_tree.h"
-#include "base/local_notice.h"
+#include "base/local_lines.h"
+#include "base/local_screen.h"
 #include "base/port_settings.h"
 #include "base/record_access.h"
 #include "base/sorted_records.h"
@@ -11,6 +12,7 @@
 #include "platform/dos/file_lock.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/program_exit.h"
+#include "platform/screen/screen.h"
 
 namespace torvel {
 
@@ -63,12 +65,13 @@ bool CreateEmptyIndex(const std::string& directory, uint8_t kind) {
 
 void ShowBoardDirectoryFailure(char drive, const TBoardRecord& record) {
   std::string drivePart = drive == 0 ? std::string() : std::string(1, drive);
-  ShowWaitBoxFor("Verz:" + drivePart + ":\\TORVEL\\BRETTER\\" +
-                     record.Directory.Get() +
-                     " konnte nicht angelegt werden !!",
-                 0, true);
-  GetLocalNotices().WriteLine("Brettname.............: " + record.Name.Get());
+  SaveScreen();
+  ShowWaitBox("Verz:" + drivePart + ":\\TORVEL\\BRETTER\\" +
+              record.Directory.Get() + " konnte nicht angelegt werden !!");
+  Beep();
+  WriteAt(1, 20, "Brettname.............: " + record.Name.Get());
   SleepMilliseconds(2000);
+  RestoreScreen();
 }
 
 }  // namespace
@@ -83,7 +86,8 @@ std::string BoardNameOf(const TBoardRecord& record) {
 bool FindBoard(const NodeSettings& node, TBoardRecord& record) {
   std::string path = ProgramFileOf(node, kBoardFileName);
   if (!FileExists(path)) {
-    GetLocalNotices().WriteLine("BRETTER DATEI NICHT GEFUNDEN !!!");
+    GetScreen().TextMode(kTextModeCo80);
+    WriteLocalLine("BRETTER DATEI NICHT GEFUNDEN !!!");
     SleepMilliseconds(5000);
     return false;
   }
@@ -180,7 +184,7 @@ CreateBoardResult CreateBoardDirectory(const NodeSettings& node,
   }
 
   if (!InsertBoardSorted(record, ProgramFileOf(node, kBoardFileName))) {
-    GetLocalNotices().WriteLine("Fehler");
+    WriteLocalLine("Fehler");
     SleepMilliseconds(1000);
     Halt(0);
   }

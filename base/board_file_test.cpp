@@ -6,15 +6,14 @@
 
 #include <set>
 
-#include "base/local_notice.h"
 #include "base/port_settings.h"
+#include "base/settings_test_fixture.h"
 #include "platform/dos/dos_file.h"
 #include "platform/dos/dos_state.h"
 #include "platform/dos/drives.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/program_exit.h"
 #include "tests/support/record_fixture.h"
-#include "tests/support/recording_notices.h"
 #include "tests/support/temp_tree.h"
 
 namespace torvel {
@@ -102,16 +101,9 @@ TBoardRecord MakeBoard(std::string_view name, uint8_t kind = kBoardText,
   return board;
 }
 
-class BoardFile : public ::testing::Test {
+class BoardFile : public testing::SettingsTest {
  protected:
-  explicit BoardFile(TempTreeOptions options = {})
-      : tree_(options),
-        clock_(DateTime{}),
-        useClock_(clock_),
-        useNotices_(notices_) {
-    node_.Port = "001";
-    node_.NodeDrive = "C";
-  }
+  explicit BoardFile(TempTreeOptions options = {}) : SettingsTest(options) {}
 
   void WriteBoards(const std::vector<TBoardRecord>& boards) {
     std::string bytes;
@@ -135,13 +127,6 @@ class BoardFile : public ::testing::Test {
       names.push_back(board.Name.Get());
     return names;
   }
-
-  TempTree tree_;
-  VirtualClock clock_;
-  ScopedClock useClock_;
-  testing::RecordingNotices notices_;
-  ScopedLocalNotices useNotices_;
-  NodeSettings node_;
 };
 
 TEST_F(BoardFile, FindIgnoresCaseAndALeadingSlash) {
@@ -156,14 +141,13 @@ TEST_F(BoardFile, FindIgnoresCaseAndALeadingSlash) {
   std::string before = RecordToBytes(missing);
   EXPECT_FALSE(FindBoard(node_, missing));
   EXPECT_EQ(RecordToBytes(missing), before);
-  EXPECT_TRUE(notices_.lines.empty());
+  EXPECT_TRUE(shown_.Texts.empty());
 }
 
 TEST_F(BoardFile, FindWithoutTheFileSaysSo) {
   TBoardRecord wanted = MakeBoard("ALPHA");
   EXPECT_FALSE(FindBoard(node_, wanted));
-  EXPECT_EQ(notices_.lines,
-            std::vector<std::string>{"BRETTER DATEI NICHT GEFUNDEN !!!"});
+  EXPECT_EQ(Row(1), "BRETTER DATEI NICHT GEFUNDEN !!!");
   EXPECT_EQ(clock_.SleptMicros(), 5000000);
 }
 
@@ -270,13 +254,13 @@ TEST_F(BoardFileTwoDrives, AFailedDirectoryLeavesListAndCounterAsTheyWere) {
   EXPECT_EQ(CreateBoardDirectory(node_, board), CreateBoardResult::kFailed);
   EXPECT_EQ(tree_.ReadFile(kBoards), boardsBefore);
   EXPECT_EQ(tree_.ReadFile(kCounter), "12\r\n");
-  EXPECT_EQ(
-      notices_.boxes,
-      std::vector<std::string>{
-          "Verz:D:\\TORVEL\\BRETTER\\12 konnte nicht angelegt werden !!"});
-  EXPECT_EQ(notices_.lines,
-            std::vector<std::string>{"Brettname.............: NEU"});
-  EXPECT_EQ(notices_.bells, 1);
+  EXPECT_TRUE(
+      Saw("Verz:D:\\TORVEL\\BRETTER\\12 konnte nicht angelegt werden !!"));
+  EXPECT_TRUE(Saw("Brettname.............: NEU"));
+  EXPECT_EQ(screen_.BellCount(), 1);
+  // The screen is put back as it was.
+  EXPECT_EQ(Row(12), "");
+  EXPECT_EQ(Row(20), "");
   // Nothing was dropped into the program directory instead.
   EXPECT_EQ(tree_.HostNames("C:\\TORVEL\\PROGRAMM"),
             (std::vector<std::string>{"BRETTER.TVL", "TORVEL.NR"}));

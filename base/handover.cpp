@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "base/install_tree.h"
-#include "base/local_notice.h"
+#include "base/local_lines.h"
 #include "base/port_settings.h"
 #include "base/record_access.h"
 #include "base/text_routines.h"
@@ -75,8 +75,8 @@ CallHandover ReadHandoverFiles(std::string_view port) {
   call.User = ReadFirstRecord<TUserRecord>(PortFile("D_USER", port));
   std::string remaining = PortFile("Z_USER", port);
   if (!FileExists(remaining)) {
-    GetLocalNotices().WriteLine("TORVEL: Externes-System");
-    GetLocalNotices().WriteLine("");
+    WriteLocalLine("TORVEL: Externes-System");
+    WriteLocalLine("");
     Halt(0);
   }
   call.RemainingSeconds = ReadRemainingSeconds(remaining);

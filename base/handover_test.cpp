@@ -6,15 +6,14 @@
 #include <unistd.h>
 
 #include "base/install_tree.h"
-#include "base/local_notice.h"
 #include "base/port_settings.h"
+#include "base/settings_test_fixture.h"
 #include "base/text_routines.h"
 #include "platform/dos/dos_file.h"
 #include "platform/dos/dos_state.h"
 #include "platform/runtime/program_exit.h"
 #include "tests/support/exit_code.h"
 #include "tests/support/record_fixture.h"
-#include "tests/support/recording_notices.h"
 #include "tests/support/temp_tree.h"
 
 namespace torvel {
@@ -36,10 +35,8 @@ TUserRecord Caller() {
   return RecordFromBytes<TUserRecord>(f.Bytes());
 }
 
-class Handover : public ::testing::Test {
+class Handover : public testing::SettingsTest {
  protected:
-  Handover() : useNotices_(notices_) { node_.NodeDrive = "C"; }
-
   void WriteCall() {
     tree_.WriteFile(Program("D_USER.002"), RecordToBytes(Caller()));
     tree_.WriteFile(Program("Z_USER.002"), "1800\r\n");
@@ -50,11 +47,6 @@ class Handover : public ::testing::Test {
   int Read(CallHandover& call) {
     return testing::ExitCodeOf([&] { call = ReadHandoverFiles("002"); });
   }
-
-  TempTree tree_;
-  testing::RecordingNotices notices_;
-  ScopedLocalNotices useNotices_;
-  NodeSettings node_;
 };
 
 TEST_F(Handover, WrittenByOneProcessReadByAnother) {
@@ -175,8 +167,9 @@ TEST_F(Handover, AModuleStartedWithoutACallEndsQuietly) {
   DeleteDosFile(Program("Z_USER.002"));
   CallHandover call;
   EXPECT_EQ(Read(call), 0);
-  EXPECT_EQ(notices_.lines,
-            (std::vector<std::string>{"TORVEL: Externes-System", ""}));
+  EXPECT_EQ(Row(1), "TORVEL: Externes-System");
+  EXPECT_EQ(Row(2), "");
+  EXPECT_EQ(screen_.WhereY(), 3);
 }
 
 TEST_F(Handover, BrokenFilesEndWithTheirRunTimeErrors) {

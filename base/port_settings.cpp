@@ -1,7 +1,8 @@
 #include "base/port_settings.h"
 
 #include "base/install_tree.h"
-#include "base/local_notice.h"
+#include "base/local_lines.h"
+#include "base/local_screen.h"
 #include "base/record_access.h"
 #include "base/switch_words.h"
 #include "base/text_routines.h"
@@ -158,8 +159,7 @@ void FindPortRecord(NodeSettings& node, std::string_view port) {
   std::string wanted = IsAllDigits(port) ? std::string(port) : "001";
   node.Port = wanted;
   if (!FileExists("TVLPORTS.TVL")) {
-    GetLocalNotices().ShowWaitBox("Einstellungen von Port: " + wanted +
-                                  " nicht gefunden.");
+    ShowWaitBox("Einstellungen von Port: " + wanted + " nicht gefunden.");
     Halt(1);
   }
   if (FindNodeRecord(node, "TVLPORTS.TVL", wanted)) {

@@ -3,14 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "base/install_tree.h"
-#include "base/local_notice.h"
+#include "base/settings_test_fixture.h"
 #include "platform/dos/dos_file.h"
 #include "platform/dos/dos_state.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/program_exit.h"
 #include "tests/support/exit_code.h"
 #include "tests/support/record_fixture.h"
-#include "tests/support/recording_notices.h"
 #include "tests/support/temp_tree.h"
 
 namespace torvel {
@@ -146,13 +145,10 @@ std::string UartTable(int records = 8) {
   return bytes;
 }
 
-class PortSettingsFiles : public ::testing::Test {
+class PortSettingsFiles : public testing::SettingsTest {
  protected:
-  PortSettingsFiles()
-      : tree_(TempTreeOptions{true}),
-        clock_(DateTime{}),
-        useClock_(clock_),
-        useNotices_(notices_) {
+  PortSettingsFiles() : SettingsTest(TempTreeOptions{true}) {
+    node_ = NodeSettings();
     SetNodeDriveLetter("");
     tree_.WriteFile(Program("ADR&IRQ.TVL"), UartTable());
     tree_.WriteFile(Program("TVL_SETUP.CFG"), SetupImage());
@@ -171,13 +167,6 @@ class PortSettingsFiles : public ::testing::Test {
   int RunLoader(std::string_view port) {
     return testing::ExitCodeOf([&] { LoadPortSettings(node_, port); });
   }
-
-  TempTree tree_;
-  VirtualClock clock_;
-  ScopedClock useClock_;
-  testing::RecordingNotices notices_;
-  ScopedLocalNotices useNotices_;
-  NodeSettings node_;
 };
 
 TEST_F(PortSettingsFiles, LoadsEverythingForTheNode) {
@@ -201,7 +190,7 @@ TEST_F(PortSettingsFiles, LoadsEverythingForTheNode) {
   EXPECT_EQ(node_.SavedDirectory, "C:\\TORVEL\\");
   EXPECT_EQ(node_.NodeDrive, "C");
   EXPECT_EQ(NodeDriveLetter(), "C");
-  EXPECT_TRUE(notices_.boxes.empty());
+  EXPECT_TRUE(shown_.Texts.empty());
 }
 
 TEST_F(PortSettingsFiles, TheFirstRecordOfThePortGivesTheDrive) {
@@ -261,23 +250,20 @@ TEST_F(PortSettingsFiles, SwitchWordAndBaudIndexOfTheModemRecord) {
     EXPECT_EQ(node_.ComNumber, c.com);
     EXPECT_EQ(node_.BaudRate, c.baud) << c.baudIndex;
   }
-  EXPECT_EQ(notices_.boxes,
-            std::vector<std::string>{
-                "TVLMODEM.001: COM9 gibt es nicht (nur COM1 bis COM8) !!"});
+  EXPECT_TRUE(Saw("TVLMODEM.001: COM9 gibt es nicht (nur COM1 bis COM8) !!"));
 }
 
 TEST_F(PortSettingsFiles, WithoutTheUartTableTheProgramStops) {
   DeleteDosFile(Program("ADR&IRQ.TVL"));
   EXPECT_EQ(RunLoader("001"), 1);
-  EXPECT_EQ(notices_.boxes,
-            std::vector<std::string>{"ADR&IRQ.TVL nicht gefunden !!"});
-  EXPECT_EQ(notices_.bells, 1);
+  EXPECT_TRUE(Saw("ADR&IRQ.TVL nicht gefunden !!"));
+  EXPECT_EQ(screen_.BellCount(), 1);
   EXPECT_EQ(clock_.SleptMicros(), 4300000);
   // Without a modem record too, but with exit code 0, and no longer
   // without a word.
   DeleteDosFile(Program("TVLMODEM.001"));
   EXPECT_EQ(RunLoader("001"), 0);
-  EXPECT_EQ(notices_.boxes.size(), 2u);
+  EXPECT_EQ(screen_.BellCount(), 2);
 }
 
 TEST_F(PortSettingsFiles, ShortRecordsEndWithReadError) {
@@ -327,8 +313,7 @@ TEST_F(PortSettingsFiles, FindPortRecordTakesTheDriveOrStops) {
   DeleteDosFile(Program("TVLPORTS.TVL"));
   NodeSettings missing;
   EXPECT_EQ(testing::ExitCodeOf([&] { FindPortRecord(missing, "x1"); }), 1);
-  EXPECT_EQ(notices_.boxes, std::vector<std::string>{
-                                "Einstellungen von Port: 001 nicht gefunden."});
+  EXPECT_TRUE(Saw("Einstellungen von Port: 001 nicht gefunden."));
 }
 
 TEST_F(PortSettingsFiles, AnUnconfiguredNodeHandsOverToTheSetup) {

@@ -5,7 +5,8 @@
 #include <filesystem>
 
 #include "base/install_tree.h"
-#include "base/local_notice.h"
+#include "base/local_lines.h"
+#include "base/local_screen.h"
 #include "base/port_settings.h"
 #include "base/record_access.h"
 #include "base/text_routines.h"
@@ -101,18 +102,17 @@ bool IsSameFile(std::string_view a, std::string_view b) {
 // A local call transfers nothing: the sysop names a directory and the
 // file is copied there.
 void RunLocalDownload(ProtocolCallerIo& io, std::string_view file) {
-  LocalNotices& local = GetLocalNotices();
   io.ClearScreenWithStatusLine();
-  local.WriteLine("*** LOKAL DOWNLOAD der TORVEL ***");
-  local.WriteLine("");
-  local.WriteLine("Verzeichnis: " + GetCurrentDirectory());
-  local.WriteLine("Datei      : " + std::string(file));
-  local.WriteLine("");
-  local.WriteLine("");
+  WriteLocalLine("*** LOKAL DOWNLOAD der TORVEL ***");
+  WriteLocalLine("");
+  WriteLocalLine("Verzeichnis: " + GetCurrentDirectory());
+  WriteLocalLine("Datei      : " + std::string(file));
+  WriteLocalLine("");
+  WriteLocalLine("");
   std::string target = io.AskLine("Ziel-Verzeichnis: ", 60);
   std::string shown = target.size() == 3 ? target.substr(0, 2) : target;
   std::string title = "Kopiere: " + std::string(file) + " nach " + shown;
-  local.WriteLine(title);
+  WriteLocalLine(title);
   std::string targetFile = LocalDownloadTarget(target, file);
   if (IsSameFile(file, targetFile)) {
     ShowWaitBoxFor("Quelle und Ziel sind dieselbe Datei !!"_cp, 3000, true);

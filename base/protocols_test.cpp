@@ -3,13 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "base/install_tree.h"
-#include "base/local_notice.h"
 #include "base/port_settings.h"
+#include "base/settings_test_fixture.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/program_exit.h"
 #include "platform/text/cp_literal.h"
 #include "tests/support/record_fixture.h"
-#include "tests/support/recording_notices.h"
 #include "tests/support/temp_tree.h"
 
 namespace torvel {
@@ -145,14 +144,9 @@ class FakeCallerIo : public ProtocolCallerIo {
   std::vector<Copy> copies;
 };
 
-class CommandLines : public ::testing::Test {
+class CommandLines : public testing::SettingsTest {
  protected:
-  CommandLines()
-      : tree_(TempTreeOptions{true}),
-        clock_(DateTime{}),
-        useClock_(clock_),
-        useNotices_(local_) {
-    node_.NodeDrive = "C";
+  CommandLines() : SettingsTest(TempTreeOptions{true}) {
     node_.BaudRate = 38400;
     node_.ComNumber = 2;
     node_.FossilAllowed = true;
@@ -164,13 +158,7 @@ class CommandLines : public ::testing::Test {
                                     RecordToBytes(DefaultProtocolRecord()));
   }
 
-  TempTree tree_;
-  VirtualClock clock_;
-  ScopedClock useClock_;
-  testing::RecordingNotices local_;
-  ScopedLocalNotices useNotices_;
   FakeCallerIo io_;
-  NodeSettings node_;
 };
 
 TEST_F(CommandLines, SendAndReceiveCommandsOfTheNamedProtocol) {
@@ -215,10 +203,10 @@ TEST_F(CommandLines, NoProtocolsOrAnUnknownOneGiveNoCommand) {
     else
       DeleteFileIfExists(kProtocols);
     io_.lines.clear();
-    local_.bells = 0;
+    int bells = screen_.BellCount();
     int64_t slept = clock_.SleptMicros();
     EXPECT_EQ(BuildSendCommand(node_, true, io_, "ZMODEM", "C:\\X.ZIP"), "");
-    EXPECT_EQ(local_.bells, 1);
+    EXPECT_EQ(screen_.BellCount() - bells, 1);
     EXPECT_EQ(BuildReceiveCommand(node_, true, io_, "ZMODEM", "C:\\UP"), "");
     EXPECT_EQ(io_.lines, (std::vector<std::string>{none, none}));
     EXPECT_EQ(clock_.SleptMicros() - slept, 2300000 + 3000000);
@@ -238,11 +226,16 @@ TEST_F(CommandLines, ALocalCallCopiesTheFileInstead) {
   EXPECT_EQ(io_.copies[0].source, "C:\\FILES\\X.ZIP");
   EXPECT_EQ(io_.copies[0].target, "D:\\X.ZIP");
   EXPECT_EQ(io_.copies[0].title, "Kopiere: C:\\FILES\\X.ZIP nach D:");
-  EXPECT_EQ(local_.lines,
-            (std::vector<std::string>{"*** LOKAL DOWNLOAD der TORVEL ***", "",
-                                      "Verzeichnis: C:\\TORVEL\\PROGRAMM",
-                                      "Datei      : C:\\FILES\\X.ZIP", "", "",
-                                      "Kopiere: C:\\FILES\\X.ZIP nach D:"}));
+  const std::vector<std::string> expected = {
+      "*** LOKAL DOWNLOAD der TORVEL ***",
+      "",
+      "Verzeichnis: C:\\TORVEL\\PROGRAMM",
+      "Datei      : C:\\FILES\\X.ZIP",
+      "",
+      "",
+      "Kopiere: C:\\FILES\\X.ZIP nach D:"};
+  for (std::size_t i = 0; i < expected.size(); ++i)
+    EXPECT_EQ(Row(static_cast<int>(i) + 1), expected[i]) << i;
 }
 
 TEST_F(CommandLines, ALocalCopyOntoItselfIsRefused) {
@@ -252,7 +245,7 @@ TEST_F(CommandLines, ALocalCopyOntoItselfIsRefused) {
   EXPECT_EQ(BuildSendCommand(node_, true, io_, "ZMODEM", "C:\\FILES\\X.ZIP"),
             "");
   EXPECT_TRUE(io_.copies.empty());
-  EXPECT_EQ(local_.boxes.size(), 1u);
+  EXPECT_TRUE(Saw("Quelle und Ziel sind dieselbe Datei !!"));
   EXPECT_EQ(tree_.ReadFile("C:\\FILES\\X.ZIP"), "zip");
 }
 

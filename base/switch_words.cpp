@@ -1,7 +1,7 @@
 #include "base/switch_words.h"
 
-#include "base/local_notice.h"
 #include "platform/runtime/clock.h"
+#include "platform/screen/screen.h"
 
 namespace torvel {
 
@@ -17,7 +17,7 @@ std::string_view CopyText(std::string_view text, std::size_t position,
 }
 
 void SoundTone(int milliseconds) {
-  GetLocalNotices().Bell();
+  GetScreen().RingBell();
   SleepMilliseconds(milliseconds);
 }
 

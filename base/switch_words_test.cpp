@@ -4,9 +4,8 @@
 
 #include <vector>
 
-#include "base/local_notice.h"
 #include "platform/runtime/clock.h"
-#include "tests/support/recording_notices.h"
+#include "platform/screen/screen.h"
 
 namespace torvel {
 namespace {
@@ -60,15 +59,15 @@ TEST(SwitchWords, DateKeyIsYearMonthDayHourMinute) {
 TEST(SwitchWords, SpeakerSignalsRingAndWaitOnTheClock) {
   VirtualClock clock(DateTime{});
   ScopedClock useClock(clock);
-  testing::RecordingNotices notices;
-  ScopedLocalNotices useNotices(notices);
+  Screen screen;
+  ScopedScreen useScreen(screen);
 
   PlayThreeTones();
-  EXPECT_EQ(notices.bells, 3);
+  EXPECT_EQ(screen.BellCount(), 3);
   EXPECT_EQ(clock.SleptMicros(), 700000);
 
   PlayToneSweep();
-  EXPECT_EQ(notices.bells, 5);
+  EXPECT_EQ(screen.BellCount(), 5);
   EXPECT_EQ(clock.SleptMicros(), 700000 + 410000);
 }
 

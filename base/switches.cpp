@@ -3,7 +3,7 @@
 #include <charconv>
 
 #include "base/install_tree.h"
-#include "base/local_notice.h"
+#include "base/local_lines.h"
 #include "base/text_routines.h"
 #include "platform/dos/dos_file.h"
 #include "platform/dos/text_file.h"
@@ -78,9 +78,9 @@ bool ReadSwitchFile(TSwitches& switches) {
   SwitchFileProblem problem;
   ParseSwitchLines(*lines, switches, problem);
   if (problem.Line != 0)
-    GetLocalNotices().WriteLine(std::string(kSwitchFileName) + ": Zeile " +
-                                std::to_string(problem.Line) +
-                                " ist keine Zahl: " + problem.Text);
+    WriteLocalLine(std::string(kSwitchFileName) + ": Zeile " +
+                   std::to_string(problem.Line) +
+                   " ist keine Zahl: " + problem.Text);
   return true;
 }
 

@@ -4,11 +4,10 @@
 
 #include <set>
 
-#include "base/local_notice.h"
+#include "base/settings_test_fixture.h"
 #include "platform/dos/dos_file.h"
 #include "platform/runtime/program_exit.h"
 #include "platform/text/cp_literal.h"
-#include "tests/support/recording_notices.h"
 #include "tests/support/temp_tree.h"
 
 namespace torvel {
@@ -83,13 +82,7 @@ using testing::TempTree;
 
 constexpr const char* kFile = "C:\\TORVEL\\PROGRAMM\\SCHALTER.TVL";
 
-class SwitchFile : public ::testing::Test {
- protected:
-  SwitchFile() : useNotices_(notices_) {}
-  TempTree tree_;
-  testing::RecordingNotices notices_;
-  ScopedLocalNotices useNotices_;
-};
+class SwitchFile : public testing::SettingsTest {};
 
 TEST_F(SwitchFile, ModulesLoadTheNamedSwitches) {
   tree_.WriteFile(kFile, "33280\r\n129\r\n");  // 512 + bit 15; bits 0 and 7
@@ -147,12 +140,12 @@ TEST_F(SwitchFile, EmptyAndBadFilesNeverCrashAndAreNotChanged) {
   };
   for (const Case& c : cases) {
     tree_.WriteFile(kFile, c.bytes);
-    notices_.lines.clear();
+    screen_.ClrScr();
     TSwitches switches;
     switches.SwitchWords = {9, 9};
     LoadSwitchSettings(switches);
     EXPECT_EQ(switches.SwitchWords, c.words) << c.bytes;
-    EXPECT_EQ(!notices_.lines.empty(), c.told) << c.bytes;
+    EXPECT_EQ(!Row(1).empty(), c.told) << c.bytes;
     EXPECT_EQ(tree_.ReadFile(kFile), c.bytes);
   }
 }

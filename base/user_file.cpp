@@ -1,7 +1,8 @@
 #include "base/user_file.h"
 
 #include "base/install_tree.h"
-#include "base/local_notice.h"
+#include "base/local_lines.h"
+#include "base/local_screen.h"
 #include "base/port_settings.h"
 #include "base/record_access.h"
 #include "base/sorted_records.h"
@@ -60,7 +61,7 @@ SaveUserResult SaveUserRecord(const NodeSettings& node,
       return SaveUserResult::kSaved;
     }
   }
-  GetLocalNotices().WriteLine("*** USER: " + name + " nicht gefunden ***");
+  WriteLocalLine("*** USER: " + name + " nicht gefunden ***");
   Beep();
   SleepMilliseconds(3000);
   return SaveUserResult::kNotFound;

@@ -8,15 +8,14 @@
 #include <algorithm>
 #include <random>
 
-#include "base/local_notice.h"
 #include "base/port_settings.h"
+#include "base/settings_test_fixture.h"
 #include "base/text_routines.h"
 #include "platform/dos/dos_file.h"
 #include "platform/dos/dos_state.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/program_exit.h"
 #include "tests/support/record_fixture.h"
-#include "tests/support/recording_notices.h"
 #include "tests/support/temp_tree.h"
 
 namespace torvel {
@@ -175,19 +174,7 @@ bool IsSortedByUpperCasedName(const std::vector<std::string>& names) {
                         });
 }
 
-class UserFile : public ::testing::Test {
- protected:
-  UserFile() : clock_(DateTime{}), useClock_(clock_), useNotices_(notices_) {
-    node_.NodeDrive = "C";
-  }
-
-  TempTree tree_;
-  VirtualClock clock_;
-  ScopedClock useClock_;
-  testing::RecordingNotices notices_;
-  ScopedLocalNotices useNotices_;
-  NodeSettings node_;
-};
+class UserFile : public testing::SettingsTest {};
 
 TEST_F(UserFile, InsertKeepsTheUpperCasedOrder) {
   struct Case {
@@ -337,9 +324,8 @@ TEST_F(UserFile, SaveOfAnUnknownUserShowsTheLineAndChangesNothing) {
   EXPECT_EQ(SaveUserRecord(node_, MakeUser("Carla")),
             SaveUserResult::kNotFound);
   EXPECT_EQ(tree_.ReadFile(kUsers), before);
-  EXPECT_EQ(notices_.lines,
-            std::vector<std::string>{"*** USER: Carla nicht gefunden ***"});
-  EXPECT_EQ(notices_.bells, 1);
+  EXPECT_EQ(Row(1), "*** USER: Carla nicht gefunden ***");
+  EXPECT_EQ(screen_.BellCount(), 1);
   EXPECT_EQ(clock_.SleptMicros(), 3300000);  // the beep and the 3 s
 }
 
