@@ -128,6 +128,23 @@ bool UpdateBoard(const NodeSettings& node, TBoardRecord& record) {
   return false;
 }
 
+bool DeleteBoard(const TBoardRecord& record, std::string_view boardFile) {
+  if (!FileExists(boardFile))
+    return false;
+  LockedBoardFile file(boardFile, LockMode::kMustExist,
+                       FilePermissions::kShared);
+  std::vector<TBoardRecord>& boards = file.Records();
+  std::string name = BoardNameOf(record);
+  for (auto it = boards.begin(); it != boards.end(); ++it) {
+    if (BoardNameOf(*it) != name)
+      continue;
+    boards.erase(it);
+    file.Replace();
+    return true;
+  }
+  return false;
+}
+
 bool MakeDirectoryOnDrive(char drive, std::string_view path) {
   return MakeDosDirectory(DrivePath(drive, path)) == kDosOk;
 }

@@ -111,6 +111,13 @@ bool InsertBoardSorted(const TBoardRecord& record,
 // no such board, and nothing is written.
 bool UpdateBoard(const NodeSettings& node, TBoardRecord& record);
 
+// Removes the first board of exactly the name of `record` from `boardFile`
+// (in the current directory unless a path is given), the others keeping
+// their order and bytes; false when there is none.  The board's directory
+// stays.
+bool DeleteBoard(const TBoardRecord& record,
+                 std::string_view boardFile = kBoardFileName);
+
 enum class CreateBoardResult { kCreated, kFailed };
 
 // `CreateBoardDirectory`: a new board with its directory.  The directory

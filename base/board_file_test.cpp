@@ -198,6 +198,21 @@ TEST_F(BoardFile, UpdateNeedsTheExactNameAndChangesOnlyThatBoard) {
   EXPECT_EQ(StoredBoards()[0].ReadLevel, 5);
 }
 
+TEST_F(BoardFile, DeleteTakesTheExactNameAndKeepsTheRest) {
+  WriteBoards({MakeBoard("ALPHA"), MakeBoard("Alpha"), MakeBoard("BETA")});
+  EXPECT_FALSE(DeleteBoard(MakeBoard("alpha"), kBoards));
+  EXPECT_TRUE(DeleteBoard(MakeBoard("Alpha"), kBoards));
+  std::vector<TBoardRecord> stored = StoredBoards();
+  ASSERT_EQ(stored.size(), 2u);
+  EXPECT_EQ(RecordToBytes(stored[0]), RecordToBytes(MakeBoard("ALPHA")));
+  EXPECT_EQ(RecordToBytes(stored[1]), RecordToBytes(MakeBoard("BETA")));
+  EXPECT_TRUE(DeleteBoard(MakeBoard("BETA")));  // current directory
+  EXPECT_EQ(StoredNames(), std::vector<std::string>{"ALPHA"});
+  DeleteDosFile(kBoards);
+  EXPECT_FALSE(DeleteBoard(MakeBoard("ALPHA"), kBoards));
+  EXPECT_FALSE(tree_.Exists(kBoards));
+}
+
 TEST_F(BoardFile, NewBoardsGetTheirDirectoryIndexAndNumber) {
   tree_.WriteFile(kCounter, "7\r\n");
   TBoardRecord files = MakeBoard("DATEIEN", kBoardFiles);

@@ -104,12 +104,15 @@ void SetNodeDrive(NodeSettings& node, std::string_view drive) {
 
 }  // namespace
 
-std::string ProgramDirectoryOf(const NodeSettings& node) {
+std::string TreeDirectoryOf(const NodeSettings& node, std::string_view name) {
   std::string drive =
       node.NodeDrive.empty() ? NodeDriveLetter() : node.NodeDrive;
-  if (drive.empty())
-    return "\\TORVEL\\PROGRAMM";
-  return drive.substr(0, 1) + ":\\TORVEL\\PROGRAMM";
+  std::string below = "\\TORVEL\\" + std::string(name);
+  return drive.empty() ? below : drive.substr(0, 1) + ":" + below;
+}
+
+std::string ProgramDirectoryOf(const NodeSettings& node) {
+  return TreeDirectoryOf(node, "PROGRAMM");
 }
 
 std::string ProgramFileOf(const NodeSettings& node, std::string_view name) {
@@ -135,9 +138,9 @@ void LoadPortSettings(NodeSettings& node, std::string_view port) {
     node.Setup = ReadFirstRecord<TSetupRecord>("TVL_SETUP.CFG");
 
   node.SavedDirectory = GetCurrentDirectory().substr(0, kSavedDirectoryLength);
-  // Without a modem record the original ended here silently with exit
-  // code 0; the start batch cannot tell that from a good end, so the
-  // sysop at least sees why.
+  // Without a modem record this used to end silently with exit code 0;
+  // the start batch cannot tell that from a good end, so the sysop at
+  // least sees why.
   if (!FileExists("ADR&IRQ.TVL"))
     StopWithoutUartTable(0);
   ReadPortTable(node);

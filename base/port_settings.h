@@ -122,8 +122,10 @@ struct NodeSettings {
   bool ComPortValid = true;
 };
 
-// <node drive>:\TORVEL\PROGRAMM, or \TORVEL\PROGRAMM on the current drive
-// while the node's drive is not known, and a file in it.
+// <node drive>:\TORVEL\<name>, or \TORVEL\<name> on the current drive
+// while the node's drive is not known; the program directory, and a file
+// in it.
+std::string TreeDirectoryOf(const NodeSettings& node, std::string_view name);
 std::string ProgramDirectoryOf(const NodeSettings& node);
 std::string ProgramFileOf(const NodeSettings& node, std::string_view name);
 

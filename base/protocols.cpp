@@ -57,9 +57,7 @@ std::string ProtocolGoneText() {
 }
 
 std::string ProtosDirectoryOf(const NodeSettings& node) {
-  std::string drive =
-      node.NodeDrive.empty() ? NodeDriveLetter() : node.NodeDrive;
-  return drive.substr(0, 1) + ":\\TORVEL\\PROTOS\\";
+  return TreeDirectoryOf(node, "PROTOS") + "\\";
 }
 
 ProtocolMacroValues MacroValuesOf(const NodeSettings& node, bool fossilActive) {
