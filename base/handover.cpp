@@ -98,9 +98,7 @@ void WriteHandoverFiles(const NodeSettings& node, std::string_view port,
   Real6 time{};
   if (!time.Set(call.LoginTime))
     RaiseRunTimeError(kDiskWriteError, "ZEIT: login time out of range");
-  WriteOrRaise(PortFile("ZEIT", port),
-               std::string_view(reinterpret_cast<const char*>(time.Bytes),
-                                sizeof time.Bytes),
+  WriteOrRaise(PortFile("ZEIT", port), RecordToBytes(time),
                FilePermissions::kShared);
 }
 

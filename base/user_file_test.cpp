@@ -273,6 +273,47 @@ TEST_F(UserFile, FourProcessesInsertingAtOnceLoseNothing) {
             std::vector<std::string>{"TVLUSER.TVL"});
 }
 
+TEST_F(UserFile, SavesAndInsertsOfSeveralNodesAtOnceLoseNothing) {
+  WriteUsers(tree_, {MakeUser("Saver0"), MakeUser("Saver1")});
+  constexpr int kRounds = 50;
+  std::vector<pid_t> children;
+  for (int p = 0; p < 4; ++p) {
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      int code = 0;
+      try {
+        for (int i = 0; i < kRounds; ++i) {
+          if (p < 2) {
+            InsertUserRecord(MakeUser("new" + std::to_string(p * 100 + i)));
+          } else {
+            TUserRecord saver = MakeUser("Saver" + std::to_string(p - 2));
+            saver.Calls = static_cast<uint16_t>(i + 1);
+            if (SaveUserRecord(node_, saver) != SaveUserResult::kSaved)
+              code = 2;
+          }
+        }
+      } catch (...) {
+        code = 1;
+      }
+      _exit(code);
+    }
+    children.push_back(pid);
+  }
+  for (pid_t pid : children) {
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  std::vector<TUserRecord> stored = StoredUsers(tree_);
+  ASSERT_EQ(stored.size(), 2u + 2 * kRounds);
+  for (const TUserRecord& user : stored) {
+    if (user.UserName.Get().starts_with("Saver")) {
+      EXPECT_EQ(user.Calls.Get(), kRounds) << user.UserName.Get();
+    }
+  }
+}
+
 TEST_F(UserFile, SavingAnnaLeavesANNAUntouched) {
   WriteUsers(tree_, {MakeUser("ANNA"), MakeUser("Anna"), MakeUser("Bert")});
   std::string before = tree_.ReadFile(kUsers);
