@@ -2,6 +2,7 @@
 
 #include "base/system_file.h"
 #include "base/text_routines.h"
+#include "net/text_lines.h"
 #include "platform/dos/dos_file.h"
 #include "platform/dos/text_file.h"
 
@@ -16,23 +17,18 @@ std::string InDirectory(std::string_view dir, std::string_view name) {
   return path + std::string(name);
 }
 
-std::vector<std::string> LinesIfPresent(const std::string& path) {
-  auto lines = ReadTextLines(path);
-  return lines ? std::move(*lines) : std::vector<std::string>();
-}
-
 }  // namespace
 
 NetTreeFiles ReadNetTreeFiles(std::string_view programDir) {
   NetTreeFiles files;
   std::string nodes = InDirectory(programDir, kNodeListFileName);
   files.HasNodeList = GetDosFileInfo(nodes).Exists;
-  std::vector<std::string> lines = LinesIfPresent(nodes);
+  std::vector<std::string> lines = TextLinesIfPresent(nodes);
   for (std::size_t i = 0; i < lines.size(); i += 2)
     files.Pairs.emplace_back(lines[i],
                              i + 1 < lines.size() ? lines[i + 1] : "");
   files.LocalNodes =
-      LinesIfPresent(InDirectory(programDir, kLocalNodeListFileName));
+      TextLinesIfPresent(InDirectory(programDir, kLocalNodeListFileName));
   for (const TSystemRecord& system :
        ReadSystemRecords(InDirectory(programDir, kSystemFileName)))
     files.SystemNames.push_back(system.Name.Get());
