@@ -106,9 +106,13 @@ void Distributor::ClassifyMessage() {
   else
     message_.Class = TMessageClass::kPassOn;
   // Mail written in this box was stored by its writer; it is only passed
-  // on.
+  // on.  Mail for this box itself is never passed on: the console stores
+  // such mail without a packet, so a packet of it is a notice or report of
+  // this box's own programs for its sysop, which the server would only
+  // send back again.
   if (!Contains(message_.Sender, "SYSTEM@") &&
-      GetTextAfterAt(message_.Sender) == own)
+      GetTextAfterAt(message_.Sender) == own &&
+      message_.Class != TMessageClass::kLocalMail)
     message_.Class = TMessageClass::kPassOn;
   if (recipient.empty())
     message_.Class = TMessageClass::kPassOn;

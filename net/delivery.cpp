@@ -128,6 +128,7 @@ void Distributor::DeliverLocalMail() {
     // another one (the sysop without a user record would otherwise get
     // notes about notes without end); it is kept in SCHROTT.
     if (IsOwnGeneratedSender()) {
+      message_.Recipient = remembered;
       KeepInQuarantine(ReadBody());
       return;
     }
