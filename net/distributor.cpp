@@ -138,7 +138,7 @@ void Distributor::ResumeOrQuarantineLeftover() {
   std::string path = JoinPlainName(netTmp, leftover.PacketName);
   if (path.empty() || !GetDosFileInfo(path).Exists)
     return;
-  if (leftover.Attempts >= kMaxRunsPerMessage) {
+  if (IsCrashedPacketMark(leftover)) {
     if (!MovePacketToQuarantine(netTmp, settings_.TreeDir("SCHROTT"),
                                 leftover.PacketName))
       RaiseRunTimeError(kFileAccessDenied,
@@ -148,7 +148,7 @@ void Distributor::ResumeOrQuarantineLeftover() {
   }
   resumedPacket_ = DosNamePart(path);
   journal_->StartPacket(resumedPacket_, leftover.Offset,
-                        std::max(leftover.Attempts, 1) + 1);
+                        leftover.Attempts + 1);
   if (counts_.PacketsLeft > 0)
     --counts_.PacketsLeft;
   ShowProgressBar(" Verteile aktuelles Paket: ", 12, 10,

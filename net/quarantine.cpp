@@ -68,6 +68,14 @@ bool MovePacketToQuarantine(const std::string& netTmp,
   return !target.empty() && MoveFile(packet, target);
 }
 
+bool IsCrashedPacketMark(const JournalState& state) {
+  // A run that was cut off is resumed by the next one; only a message
+  // that killed it again and again marks a bad packet, and so does a mark
+  // without a progress line, which tells no place to resume at.
+  return state.PacketName.empty() || state.Attempts == 0 ||
+         state.Attempts >= kMaxRunsPerMessage;
+}
+
 void QuarantineCrashedPacket(std::string_view treeDrive) {
   std::string drive(treeDrive.substr(0, 1));
   std::string netTmp = drive + ":\\TORVEL\\NET_TMP";
@@ -78,11 +86,7 @@ void QuarantineCrashedPacket(std::string_view treeDrive) {
   if (!journal)
     return;
   const JournalState& state = journal->Leftover();
-  // A run that was cut off is resumed by the next one; only a message
-  // that killed it again and again marks a bad packet.
-  bool crashed =
-      state.PacketName.empty() || state.Attempts >= kMaxRunsPerMessage;
-  if (!crashed)
+  if (!IsCrashedPacketMark(state))
     return;
   if (state.PacketName.empty() ||
       MovePacketToQuarantine(netTmp, drive + ":\\TORVEL\\SCHROTT",

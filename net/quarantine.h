@@ -8,6 +8,13 @@
 
 namespace torvel {
 
+struct JournalState;
+
+// The mark of NET_TMP\PAKET names a packet to quarantine (or nothing to
+// resume): empty, without a progress line, or at a message that made
+// kMaxRunsPerMessage runs die.
+bool IsCrashedPacketMark(const JournalState& state);
+
 // `QuarantineCrashedPacket` as checker runs it on node 001: with the
 // distributor's lock on NET_TMP\PAKET (waiting while a distributor
 // works), a packet that PAKET names is moved to SCHROTT when its message
