@@ -20,7 +20,8 @@ class SystemClock : public Clock {
         .count();
   }
   void Sleep(std::chrono::microseconds duration) override {
-    if (duration.count() > 0) std::this_thread::sleep_for(duration);
+    if (duration.count() > 0)
+      std::this_thread::sleep_for(duration);
   }
 };
 
@@ -33,7 +34,9 @@ Clock* g_clock = nullptr;
 
 }  // namespace
 
-Clock& GetClock() { return g_clock ? *g_clock : TheSystemClock(); }
+Clock& GetClock() {
+  return g_clock ? *g_clock : TheSystemClock();
+}
 
 void SleepFor(std::chrono::microseconds duration) {
   GetClock().Sleep(duration);
@@ -43,7 +46,9 @@ ScopedClock::ScopedClock(Clock& clock) : previous_(g_clock) {
   g_clock = &clock;
 }
 
-ScopedClock::~ScopedClock() { g_clock = previous_; }
+ScopedClock::~ScopedClock() {
+  g_clock = previous_;
+}
 
 DateTime DateTimeFromEpochMicros(int64_t micros) {
   auto seconds = static_cast<time_t>(micros / 1000000);
@@ -88,7 +93,8 @@ DateTime VirtualClock::Now() {
 }
 
 void VirtualClock::Sleep(std::chrono::microseconds duration) {
-  if (duration.count() <= 0) return;
+  if (duration.count() <= 0)
+    return;
   elapsed_ += duration.count();
   slept_ += duration.count();
 }

@@ -5,7 +5,9 @@
 
 namespace torvel {
 
-void Halt(int code) { throw ProgramExit{code}; }
+void Halt(int code) {
+  throw ProgramExit{code};
+}
 
 RunTimeError::RunTimeError(int code, const std::string& detail)
     : std::runtime_error(detail), code_(code) {}

@@ -17,7 +17,9 @@ class RandomSource {
 
 // The process generator, seeded once per process from the host.
 RandomSource& GetRandom();
-inline uint32_t RandomBelow(uint32_t bound) { return GetRandom().Below(bound); }
+inline uint32_t RandomBelow(uint32_t bound) {
+  return GetRandom().Below(bound);
+}
 
 class ScopedRandom {
  public:

@@ -33,7 +33,8 @@ std::string Cp437ToUtf8(std::string_view cp437) {
 std::string Cp437GlyphsToUtf8(std::string_view cp437) {
   std::string out;
   out.reserve(cp437.size());
-  for (char ch : cp437) AppendUtf8(out, kCp437Glyphs[static_cast<uint8_t>(ch)]);
+  for (char ch : cp437)
+    AppendUtf8(out, kCp437Glyphs[static_cast<uint8_t>(ch)]);
   return out;
 }
 
@@ -61,7 +62,8 @@ bool DecodeUtf8(std::string_view text, size_t& pos, char32_t& c) {
     return false;
   for (int i = 1; i <= extra; ++i) {
     auto next = static_cast<uint8_t>(text[pos + static_cast<size_t>(i)]);
-    if ((next & 0xC0) != 0x80) return false;
+    if ((next & 0xC0) != 0x80)
+      return false;
     c = (c << 6) | (next & 0x3Fu);
   }
   pos += static_cast<size_t>(extra) + 1;
@@ -76,9 +78,11 @@ std::optional<std::string> Utf8ToCp437(std::string_view utf8) {
   size_t pos = 0;
   while (pos < utf8.size()) {
     char32_t c = 0;
-    if (!DecodeUtf8(utf8, pos, c)) return std::nullopt;
+    if (!DecodeUtf8(utf8, pos, c))
+      return std::nullopt;
     auto b = UnicodeToCp437(c);
-    if (!b) return std::nullopt;
+    if (!b)
+      return std::nullopt;
     out.push_back(static_cast<char>(*b));
   }
   return out;

@@ -15,7 +15,8 @@ template <std::size_t N>
 struct Utf8Literal {
   char chars[N]{};
   consteval Utf8Literal(const char (&text)[N]) {
-    for (std::size_t i = 0; i < N; ++i) chars[i] = text[i];
+    for (std::size_t i = 0; i < N; ++i)
+      chars[i] = text[i];
   }
 };
 
@@ -48,13 +49,14 @@ consteval Cp437Bytes<N> ConvertLiteral(const Utf8Literal<N>& text) {
     } else if (lead >= 0x80) {
       throw "malformed UTF-8 in a _cp literal";
     }
-    if (pos + extra >= length && extra > 0) throw "cut UTF-8 in a _cp literal";
+    if (pos + extra >= length && extra > 0)
+      throw "cut UTF-8 in a _cp literal";
     for (std::size_t i = 1; i <= extra; ++i)
-      c = (c << 6) |
-          (static_cast<unsigned char>(text.chars[pos + i]) & 0x3Fu);
+      c = (c << 6) | (static_cast<unsigned char>(text.chars[pos + i]) & 0x3Fu);
     pos += extra + 1;
     auto b = UnicodeToCp437(c);
-    if (!b) throw "character without a CP437 byte in a _cp literal";
+    if (!b)
+      throw "character without a CP437 byte in a _cp literal";
     out.bytes[out.size++] = static_cast<char>(*b);
   }
   return out;

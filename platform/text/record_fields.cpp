@@ -5,7 +5,8 @@
 namespace torvel {
 
 double DecodeReal6(const uint8_t bytes[6]) {
-  if (bytes[0] == 0) return 0.0;
+  if (bytes[0] == 0)
+    return 0.0;
   // 39 fraction bits: bytes 1..4 whole, then the low 7 bits of byte 5.
   uint64_t fraction = 0;
   fraction |= static_cast<uint64_t>(bytes[5] & 0x7Fu) << 32;
@@ -19,11 +20,13 @@ double DecodeReal6(const uint8_t bytes[6]) {
 }
 
 bool EncodeReal6(double value, uint8_t bytes[6]) {
-  if (!std::isfinite(value)) return false;
+  if (!std::isfinite(value))
+    return false;
   bool negative = std::signbit(value);
   double magnitude = std::fabs(value);
   if (magnitude == 0.0) {
-    for (int i = 0; i < 6; ++i) bytes[i] = 0;
+    for (int i = 0; i < 6; ++i)
+      bytes[i] = 0;
     return true;
   }
   int exponent = 0;
@@ -36,9 +39,11 @@ bool EncodeReal6(double value, uint8_t bytes[6]) {
     fraction = 0;
     ++biased;
   }
-  if (biased > 255) return false;
+  if (biased > 255)
+    return false;
   if (biased < 1) {
-    for (int i = 0; i < 6; ++i) bytes[i] = 0;
+    for (int i = 0; i < 6; ++i)
+      bytes[i] = 0;
     return true;
   }
   bytes[0] = static_cast<uint8_t>(biased);
@@ -51,11 +56,14 @@ bool EncodeReal6(double value, uint8_t bytes[6]) {
   return true;
 }
 
-double Real6::Get() const { return DecodeReal6(Bytes); }
+double Real6::Get() const {
+  return DecodeReal6(Bytes);
+}
 
 bool Real6::Set(double value) {
   uint8_t encoded[6];
-  if (!EncodeReal6(value, encoded)) return false;
+  if (!EncodeReal6(value, encoded))
+    return false;
   std::memcpy(Bytes, encoded, 6);
   return true;
 }

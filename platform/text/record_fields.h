@@ -34,7 +34,8 @@ struct PascalString {
 
   void Set(std::string_view text) {
     std::size_t n = std::min(text.size(), N);
-    if (n > 0) std::memcpy(Chars, text.data(), n);
+    if (n > 0)
+      std::memcpy(Chars, text.data(), n);
     Length = static_cast<uint8_t>(n);
   }
 
@@ -100,9 +101,9 @@ bool EncodeReal6(double value, uint8_t bytes[6]);
 
 // A record image: a struct of the types above with exactly the given size.
 template <typename T, std::size_t Size>
-inline constexpr bool IsRecordImage = sizeof(T) == Size && alignof(T) == 1 &&
-                                      std::is_trivially_copyable_v<T> &&
-                                      std::is_standard_layout_v<T>;
+inline constexpr bool IsRecordImage =
+    sizeof(T) == Size && alignof(T) == 1 &&
+    std::is_trivially_copyable_v<T>&& std::is_standard_layout_v<T>;
 
 // A record from the first sizeof(T) bytes of `bytes` (which must hold
 // them), and the bytes of a record.

@@ -13,7 +13,8 @@ TempDirectory::TempDirectory() {
   std::string pattern = base.string();
   std::vector<char> buffer(pattern.begin(), pattern.end());
   buffer.push_back('\0');
-  if (!mkdtemp(buffer.data())) throw std::runtime_error("mkdtemp failed");
+  if (!mkdtemp(buffer.data()))
+    throw std::runtime_error("mkdtemp failed");
   path_ = buffer.data();
 }
 
