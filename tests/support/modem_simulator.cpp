@@ -55,7 +55,8 @@ void ModemSimulator::DropCarrier() {
   bool wasConnected = connected_;
   connected_ = false;
   dataMode_ = false;
-  if (wasConnected) Answer("NO CARRIER");
+  if (wasConnected)
+    Answer("NO CARRIER");
 }
 
 std::vector<std::string> ModemSimulator::Commands() const {
@@ -92,7 +93,8 @@ bool ModemSimulator::WaitUntil(const std::function<bool()>& condition,
                                std::chrono::milliseconds limit) const {
   auto deadline = std::chrono::steady_clock::now() + limit;
   while (!condition()) {
-    if (std::chrono::steady_clock::now() >= deadline) return false;
+    if (std::chrono::steady_clock::now() >= deadline)
+      return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   return true;
@@ -104,7 +106,8 @@ void ModemSimulator::Run() {
     poll(&wait, 1, 5);
     std::string bytes = line_.TakeReceived();
     std::lock_guard lock(mutex_);
-    if (!bytes.empty()) HandleBytes(bytes);
+    if (!bytes.empty())
+      HandleBytes(bytes);
     WatchDtr();
     FinishDial();
   }
@@ -128,10 +131,12 @@ void ModemSimulator::HandleBytes(std::string_view bytes) {
 }
 
 void ModemSimulator::HandleCommandByte(char byte) {
-  if (options_.Echo) line_.Send(std::string_view(&byte, 1));
+  if (options_.Echo)
+    line_.Send(std::string_view(&byte, 1));
   if (byte == '\r') {
     std::string command = std::exchange(commandLine_, {});
-    if (!command.empty()) HandleCommand(command);
+    if (!command.empty())
+      HandleCommand(command);
   } else if (byte != '\n') {
     commandLine_ += byte;
   }
@@ -139,15 +144,18 @@ void ModemSimulator::HandleCommandByte(char byte) {
 
 void ModemSimulator::HandleCommand(const std::string& line) {
   commands_.push_back(line);
-  if (silent_) return;
+  if (silent_)
+    return;
   // A Hayes modem skips everything before the "AT" that starts a command.
   std::string upper = UpperCase(line);
   std::size_t start = upper.find("AT");
   if (auto known = answers_.find(upper); known != answers_.end()) {
-    if (!known->second.empty()) Answer(known->second);
+    if (!known->second.empty())
+      Answer(known->second);
     return;
   }
-  if (start == std::string::npos) return;
+  if (start == std::string::npos)
+    return;
   std::string command = upper.substr(start);
   if (command.starts_with("ATD") || command == "ATA") {
     Dial();
@@ -168,10 +176,12 @@ void ModemSimulator::Dial() {
 }
 
 void ModemSimulator::FinishDial() {
-  if (!dialDone_ || std::chrono::steady_clock::now() < *dialDone_) return;
+  if (!dialDone_ || std::chrono::steady_clock::now() < *dialDone_)
+    return;
   dialDone_.reset();
   if (dialResult_) {
-    if (!dialResult_->empty()) Answer(*dialResult_);
+    if (!dialResult_->empty())
+      Answer(*dialResult_);
     return;
   }
   connected_ = true;
@@ -181,7 +191,8 @@ void ModemSimulator::FinishDial() {
 }
 
 void ModemSimulator::HangUp() {
-  if (connected_ || dialDone_) ++hangUps_;
+  if (connected_ || dialDone_)
+    ++hangUps_;
   connected_ = false;
   dataMode_ = false;
   dialDone_.reset();
@@ -191,7 +202,8 @@ void ModemSimulator::HangUp() {
 void ModemSimulator::WatchDtr() {
   auto events = line_.Events();
   for (; eventsSeen_ < events.size(); ++eventsSeen_) {
-    if (events[eventsSeen_] != simulated_line::kDtrDown) continue;
+    if (events[eventsSeen_] != simulated_line::kDtrDown)
+      continue;
     ++dtrDrops_;
     // AT&D2: a DTR drop ends the call and returns to command mode.
     HangUp();

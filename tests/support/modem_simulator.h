@@ -66,9 +66,9 @@ class ModemSimulator {
   void SendData(std::string_view bytes);
 
   // Waits in real time until `condition` holds; false after `limit`.
-  bool WaitUntil(const std::function<bool()>& condition,
-                 std::chrono::milliseconds limit =
-                     std::chrono::milliseconds(5000)) const;
+  bool WaitUntil(
+      const std::function<bool()>& condition,
+      std::chrono::milliseconds limit = std::chrono::milliseconds(5000)) const;
 
  private:
   void Run();
