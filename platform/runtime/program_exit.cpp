@@ -33,6 +33,8 @@ int RunTimeCodeFromErrno(int error, bool writing) {
       return kTooManyOpenFiles;
     case EBADF:
       return kInvalidFileHandle;
+    case EXDEV:
+      return kCannotRenameAcrossDrives;
     case EROFS:
       return kDiskWriteProtected;
     case ENOSPC:

@@ -22,6 +22,10 @@ enum RunTimeErrorCode : int {
   kTooManyOpenFiles = 4,
   kFileAccessDenied = 5,
   kInvalidFileHandle = 6,
+  kInvalidDrive = 15,
+  kCannotRemoveCurrentDirectory = 16,
+  kCannotRenameAcrossDrives = 17,
+  kFileExists = 80,  // DOS's own code for an exclusive create that clashed
   kDiskReadError = 100,
   kDiskWriteError = 101,
   kFileNotAssigned = 102,

@@ -88,4 +88,21 @@ std::optional<std::string> Utf8ToCp437(std::string_view utf8) {
   return out;
 }
 
+std::string Utf8ToCp437Lossy(std::string_view utf8, char replacement) {
+  std::string out;
+  out.reserve(utf8.size());
+  size_t pos = 0;
+  while (pos < utf8.size()) {
+    char32_t c = 0;
+    if (!DecodeUtf8(utf8, pos, c)) {
+      out.push_back(replacement);
+      ++pos;
+      continue;
+    }
+    auto b = UnicodeToCp437(c);
+    out.push_back(b ? static_cast<char>(*b) : replacement);
+  }
+  return out;
+}
+
 }  // namespace torvel

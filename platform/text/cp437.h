@@ -86,6 +86,10 @@ std::string Cp437GlyphsToUtf8(std::string_view cp437);
 // character that CP437 lacks.
 std::optional<std::string> Utf8ToCp437(std::string_view utf8);
 
+// UTF-8 to CP437 for names that come from the host: every character that
+// CP437 lacks, and every malformed byte, becomes `replacement`.
+std::string Utf8ToCp437Lossy(std::string_view utf8, char replacement);
+
 // Appends the UTF-8 form of one Unicode character.
 void AppendUtf8(std::string& out, char32_t c);
 
