@@ -302,7 +302,7 @@ void BatchInterpreter::RunProgramLine(
 bool BatchInterpreter::StartBatch(const FoundProgram& batch,
                                   const std::vector<std::string>& parameters,
                                   bool call) {
-  auto lines = services_.ReadBatchFile(batch.HostPath);
+  auto lines = services_.ReadBatchFile(batch);
   if (!lines) {
     Show("Stapelverarbeitungsdatei fehlt"_cp);
     return false;

@@ -14,19 +14,13 @@
 #include <vector>
 
 #include "platform/exec/batch_line.h"
+#include "platform/exec/dos_program.h"
 #include "platform/exec/process.h"
 
 namespace torvel {
 
-// A program line's program, found the DOS way.
-struct FoundProgram {
-  std::string DosName;  // as DOS names it, with extension
-  std::filesystem::path HostPath;
-  bool IsBatchFile = false;
-};
-
 // What the interpreter needs of DOS: drives, directories, files, programs
-// and the environment.
+// and the environment.  DosBatchServices is the real one.
 class BatchServices {
  public:
   virtual ~BatchServices() = default;
@@ -42,7 +36,7 @@ class BatchServices {
   // The lines of a batch file (CP437, without line ends); empty when it
   // cannot be read.
   virtual std::optional<std::vector<std::string>> ReadBatchFile(
-      const std::filesystem::path& hostPath) = 0;
+      const FoundProgram& batch) = 0;
   // .COM, .EXE, .BAT or the bare name, in the current directory, then
   // along the DOS search path.
   virtual std::optional<FoundProgram> FindProgram(const std::string& name) = 0;
@@ -59,6 +53,28 @@ class BatchServices {
   virtual void SetVariable(const std::string& name,
                            const std::optional<std::string>& value) = 0;
   virtual std::vector<std::string> Variables() = 0;  // "NAME=value"
+};
+
+// The services on the DOS layer of this process and the host environment.
+class DosBatchServices : public BatchServices {
+ public:
+  std::string CurrentDirectory(char drive) override;
+  bool ChangeDrive(char drive) override;
+  bool ChangeDirectory(const std::string& dosPath) override;
+  bool FileExists(const std::string& dosPattern) override;
+  int DeleteFiles(const std::string& dosPattern) override;
+  std::optional<std::vector<std::string>> ReadBatchFile(
+      const FoundProgram& batch) override;
+  std::optional<FoundProgram> FindProgram(const std::string& name) override;
+  std::optional<std::filesystem::path> OutputFile(
+      const std::string& dosName) override;
+  ProcessResult RunProgram(
+      const FoundProgram& program, const std::vector<std::string>& arguments,
+      const std::optional<OutputRedirection>& output) override;
+  std::optional<std::string> GetVariable(const std::string& name) override;
+  void SetVariable(const std::string& name,
+                   const std::optional<std::string>& value) override;
+  std::vector<std::string> Variables() override;
 };
 
 class BatchInterpreter {

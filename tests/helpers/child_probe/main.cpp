@@ -2,9 +2,10 @@
 // under the name of the program it stands for (ZM.EXE, KOLBURT.EXE, ...),
 // it appends one line to the file named by PROBE_LOG:
 //   <NAME> <host working directory> <argument>|<argument>|...
-// writes PROBE_OUTPUT_<NAME> to its standard output, and ends with the exit
-// code in PROBE_EXIT_<NAME> (NAME the upper-cased file name without
-// extension), else 0.
+// writes PROBE_OUTPUT_<NAME> to its standard output, changes the DOS
+// directory to PROBE_CD_<NAME> (and leaves that to its caller, as our
+// programs do), and ends with the exit code in PROBE_EXIT_<NAME> (NAME the
+// upper-cased file name without extension), else 0.
 #include <unistd.h>
 
 #include <cctype>
@@ -13,6 +14,9 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#include "platform/dos/dos_state.h"
+#include "platform/dos/drives.h"
 
 namespace {
 
@@ -38,6 +42,12 @@ int main(int argc, char** argv) {
   }
   if (const char* text = std::getenv(("PROBE_OUTPUT_" + name).c_str()))
     std::fputs(text, stdout);
+  if (const char* directory = std::getenv(("PROBE_CD_" + name).c_str())) {
+    torvel::InitDosEnvironment();
+    if (!torvel::ChangeDirectory(directory))
+      return 99;
+    torvel::SaveDosStateFile();
+  }
   if (const char* code = std::getenv(("PROBE_EXIT_" + name).c_str()))
     return std::atoi(code);
   return 0;
