@@ -7,23 +7,6 @@
 
 namespace torvel {
 
-bool ReadPacketLine(const std::function<int()>& next,
-                    const std::function<int()>& peek, std::string& line,
-                    std::size_t keep) {
-  line.clear();
-  int c = next();
-  if (c < 0)
-    return false;
-  while (c >= 0 && c != '\n' && c != '\r') {
-    if (line.size() < keep)
-      line.push_back(static_cast<char>(c));
-    c = next();
-  }
-  if (c == '\r' && peek() == '\n')
-    next();
-  return true;
-}
-
 MemoryPacketInput::MemoryPacketInput(std::string bytes)
     : bytes_(std::move(bytes)) {}
 

@@ -11,6 +11,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/dos/text_file.h"
+
 namespace torvel {
 
 // The eight header lines of a message, CP437.
@@ -58,7 +60,7 @@ struct TCurrentMessage : TNetPacketHeader {
 class PacketInput {
  public:
   virtual ~PacketInput() = default;
-  // Reads one line (without its CR LF, LF or CR); keeps the first `keep`
+  // Reads one line (without its CR LF or LF); keeps the first `keep`
   // characters and skips the rest.  False at the end of the input.
   virtual bool ReadLine(std::string& line, std::size_t keep) = 0;
   // Up to `count` bytes; fewer only at the end of the input.
@@ -66,6 +68,25 @@ class PacketInput {
   virtual bool AtEnd() = 0;
   // Bytes consumed so far.
   virtual uint64_t Position() const = 0;
+};
+
+// A packet file.
+class FilePacketInput : public PacketInput {
+ public:
+  explicit FilePacketInput(ByteReader reader) : reader_(std::move(reader)) {}
+  bool ReadLine(std::string& line, std::size_t keep) override {
+    return reader_.ReadLine(line, keep);
+  }
+  std::string ReadBytes(std::size_t count) override {
+    return reader_.ReadBytes(count);
+  }
+  bool AtEnd() override { return reader_.AtEnd(); }
+  uint64_t Position() const override {
+    return static_cast<uint64_t>(reader_.Position());
+  }
+
+ private:
+  ByteReader reader_;
 };
 
 // A packet held in memory.
@@ -81,13 +102,6 @@ class MemoryPacketInput : public PacketInput {
   std::string bytes_;
   std::size_t position_ = 0;
 };
-
-// The line reading shared by every PacketInput: the line ends at CR LF, LF
-// or a lone CR.  `next` gives the following byte or -1 at the end; `peek`
-// looks at it without taking it.
-bool ReadPacketLine(const std::function<int()>& next,
-                    const std::function<int()>& peek, std::string& line,
-                    std::size_t keep);
 
 // A registered system's name and domain (NETCALL.TVL), for the domain cut.
 struct SystemDomain {

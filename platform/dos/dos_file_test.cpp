@@ -12,12 +12,14 @@
 
 #include "platform/dos/dos_path.h"
 #include "platform/dos/find_files.h"
+#include "tests/support/child_process.h"
 #include "tests/support/temp_tree.h"
 
 namespace torvel {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::RunInChild;
 using testing::TempTree;
 using testing::WriteHostFile;
 

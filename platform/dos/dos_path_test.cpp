@@ -12,6 +12,7 @@
 #include "platform/dos/drives.h"
 #include "platform/dos/host_names.h"
 #include "platform/text/cp_literal.h"
+#include "tests/support/scoped_variable.h"
 #include "tests/support/temp_directory.h"
 #include "tests/support/temp_tree.h"
 
@@ -254,7 +255,7 @@ TEST_F(TwoDrives, CdWithADriveChangesOnlyThatDrive) {
 TEST_F(TwoDrives, ChildProgramsHandTheirStateBackThroughTheStateFile) {
   TempDirectory scratch;
   std::string stateFile = (scratch.Path() / "dosstate").string();
-  setenv("TORVEL_DOSSTATE", stateFile.c_str(), 1);
+  testing::ScopedVariable state("TORVEL_DOSSTATE", stateFile.c_str());
   ASSERT_TRUE(SaveDosStateFile());
   pid_t child = fork();
   ASSERT_GE(child, 0);
@@ -284,14 +285,14 @@ TEST_F(TwoDrives, ChildProgramsHandTheirStateBackThroughTheStateFile) {
 TEST_F(TwoDrives, AStateFileWithGoneDirectoriesKeepsWhatIsValid) {
   TempDirectory scratch;
   std::string stateFile = (scratch.Path() / "dosstate").string();
-  setenv("TORVEL_DOSSTATE", stateFile.c_str(), 1);
+  testing::ScopedVariable state("TORVEL_DOSSTATE", stateFile.c_str());
   WriteHostFile(stateFile, "Q:\ngarbage\nC:\\GONE\nD:\\DATEN\r\nE:\\X\n");
   ASSERT_TRUE(ChangeDirectory("D:\\"));
   ASSERT_TRUE(LoadDosStateFile());
   EXPECT_EQ(GetCurrentDrive(), 'D');
   EXPECT_EQ(GetCurrentDirectory('C'), "C:\\TORVEL\\PROGRAMM");
   EXPECT_EQ(GetCurrentDirectory('D'), "D:\\DATEN");
-  unsetenv("TORVEL_DOSSTATE");
+  state.Set(nullptr);
   EXPECT_FALSE(LoadDosStateFile());
   EXPECT_FALSE(SaveDosStateFile());
 }
@@ -300,34 +301,21 @@ TEST_F(TwoDrives, AStateFileWithGoneDirectoriesKeepsWhatIsValid) {
 
 class DriveTable : public ::testing::Test {
  protected:
-  void SetUp() override {
-    const char* drives = std::getenv("TORVEL_DRIVES");
-    if (drives)
-      saved_ = drives;
-    cwd_ = fs::current_path();
-  }
   void TearDown() override {
     fs::current_path(cwd_);
-    if (saved_)
-      setenv("TORVEL_DRIVES", saved_->c_str(), 1);
-    else
-      unsetenv("TORVEL_DRIVES");
     ClearDrives();
   }
   void StartIn(const fs::path& dir, const char* drives) {
     fs::create_directories(dir);
     fs::current_path(dir);
-    if (drives)
-      setenv("TORVEL_DRIVES", drives, 1);
-    else
-      unsetenv("TORVEL_DRIVES");
+    drives_.Set(drives);
     ClearDrives();
     InitDosEnvironment();
   }
 
   TempDirectory dir_;
-  std::optional<std::string> saved_;
-  fs::path cwd_;
+  testing::ScopedVariable drives_{"TORVEL_DRIVES", nullptr};
+  fs::path cwd_ = fs::current_path();
 };
 
 TEST_F(DriveTable, ReadsTheTableFromTorvelDrives) {

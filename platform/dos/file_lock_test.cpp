@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/child_process.h"
 #include "tests/support/temp_tree.h"
 
 namespace torvel {
@@ -26,24 +27,14 @@ int Increment(std::string_view dosPath) {
 TEST(FileLock, ProcessesIncrementingUnderTheLockLoseNothing) {
   TempTree tree;
   const int kProcesses = 8;
-  const int kIncrements = 150;
-  std::vector<pid_t> children;
-  for (int p = 0; p < kProcesses; ++p) {
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      for (int i = 0; i < kIncrements; ++i)
-        if (Increment("TORVEL.NR") != kDosOk)
-          _exit(1);
-      _exit(0);
-    }
-    children.push_back(child);
-  }
-  for (pid_t child : children) {
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  }
+  static constexpr int kIncrements = 150;
+  std::vector<int> codes = testing::RunChildren(kProcesses, [](int) {
+    for (int i = 0; i < kIncrements; ++i)
+      if (Increment("TORVEL.NR") != kDosOk)
+        return 1;
+    return 0;
+  });
+  EXPECT_EQ(codes, std::vector<int>(kProcesses, 0));
   EXPECT_EQ(tree.ReadFile("TORVEL.NR"),
             std::to_string(kProcesses * kIncrements) + "\r\n");
   EXPECT_EQ(tree.HostNames("."), std::vector<std::string>{"TORVEL.NR"});

@@ -31,6 +31,7 @@ SystemClock& TheSystemClock() {
 }
 
 Clock* g_clock = nullptr;
+IdleHook g_idleHook = nullptr;
 
 }  // namespace
 
@@ -39,7 +40,13 @@ Clock& GetClock() {
 }
 
 void SleepFor(std::chrono::microseconds duration) {
+  if (g_idleHook)
+    g_idleHook();
   GetClock().Sleep(duration);
+}
+
+void SetIdleHook(IdleHook hook) {
+  g_idleHook = hook;
 }
 
 ScopedClock::ScopedClock(Clock& clock) : previous_(g_clock) {

@@ -38,6 +38,11 @@ inline void SleepMilliseconds(int64_t ms) {
   SleepFor(std::chrono::milliseconds(ms));
 }
 
+// Runs before every wait of SleepFor, so that a terminal shows what was
+// drawn before the program pauses.  nullptr removes it.
+using IdleHook = void (*)();
+void SetIdleHook(IdleHook hook);
+
 // Installs `clock` for as long as this object lives.
 class ScopedClock {
  public:
