@@ -4,6 +4,7 @@
 
 #include "base/serial_driver.h"
 #include "base/text_routines.h"
+#include "platform/keyboard/keyboard.h"
 #include "platform/runtime/clock.h"
 
 namespace torvel {
@@ -19,16 +20,9 @@ constexpr milliseconds kAfterCommand{800};
 // DOS polled without a pause; the pause keeps a waiting node off the CPU.
 constexpr milliseconds kPollStep{10};
 
-ModemKeys* g_keys = nullptr;
-
-void ThrowAwayWaitingKeys() {
-  while (g_keys && g_keys->KeyPressed())
-    g_keys->ReadKey();
-}
-
 bool EscapePressed() {
   // Other keys are read and ignored.
-  return g_keys && g_keys->KeyPressed() && g_keys->ReadKey() == kEscape;
+  return KeyPressed() && ReadKey() == kEscape;
 }
 
 bool Contains(std::string_view text, std::string_view part) {
@@ -68,10 +62,6 @@ bool CollectWaitingBytes(std::string& text) {
 
 }  // namespace
 
-void SetModemKeys(ModemKeys* keys) {
-  g_keys = keys;
-}
-
 std::string SendModemCommand(std::string_view command, int limitSeconds) {
   PurgeInput();
   PurgeOutput();
@@ -90,7 +80,7 @@ std::string SendModemCommand(std::string_view command, int limitSeconds) {
     answered = true;
   }
   StoreLoginTime();
-  ThrowAwayWaitingKeys();
+  FlushKeyboard();
   while (!answered) {
     int minutes = 0;
     int seconds = 0;

@@ -2,52 +2,72 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
+#include <unistd.h>
+
+#include <atomic>
+#include <stdexcept>
+#include <thread>
 
 #include "base/serial_test_support.h"
 #include "base/text_routines.h"
+#include "platform/keyboard/keyboard.h"
 
 namespace torvel {
 namespace {
 
 using std::chrono::milliseconds;
 
-// Keys that come after the given number of polls of the keyboard.
-class ScriptedKeys : public ModemKeys {
+// Keys typed at the local terminal while a command waits: a thread types
+// the text again and again until the command has returned, so some of it
+// comes after the command threw away the keys typed before it.
+class TypingSysop {
  public:
-  void Add(int afterPolls, char key) { keys_.push_back({afterPolls, key}); }
-  bool KeyPressed() override {
-    ++polls_;
-    return !keys_.empty() && polls_ > keys_.front().first;
+  explicit TypingSysop(std::string text) : text_(std::move(text)) {
+    if (pipe(fds_) != 0)
+      throw std::runtime_error("pipe");
+    keyboard_.SetInputFd(fds_[0]);
   }
-  char ReadKey() override {
-    char key = keys_.front().second;
-    keys_.pop_front();
-    return key;
+  ~TypingSysop() {
+    Stop();
+    close(fds_[0]);
+    close(fds_[1]);
   }
-  bool Empty() const { return keys_.empty(); }
+  void Start() {
+    thread_ = std::thread([this] {
+      while (!stop_) {
+        if (write(fds_[1], text_.data(), text_.size()) < 0)
+          return;
+        std::this_thread::sleep_for(milliseconds(20));
+      }
+    });
+  }
+  void Stop() {
+    stop_ = true;
+    if (thread_.joinable())
+      thread_.join();
+  }
+  Keyboard& Keys() { return keyboard_; }
 
  private:
-  std::deque<std::pair<int, char>> keys_;
-  int polls_ = 0;
+  std::string text_;
+  int fds_[2] = {-1, -1};
+  Keyboard keyboard_;
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
 };
 
 class ModemCommandTest : public testing::SerialNodeTest {
  protected:
   void SetUp() override {
     SerialNodeTest::SetUp();
-    SetModemKeys(&keys_);
     OpenNodePort();
-  }
-  void TearDown() override {
-    SetModemKeys(nullptr);
-    SerialNodeTest::TearDown();
   }
   double SecondsPassed() {
     return static_cast<double>(clock_.MonotonicMicros()) / 1e6;
   }
 
-  ScriptedKeys keys_;
+  Keyboard keyboard_;
+  ScopedKeyboard useKeyboard_{keyboard_};
 };
 
 TEST_F(ModemCommandTest, ResetAnsweredOk) {
@@ -121,18 +141,30 @@ TEST_F(ModemCommandTest, EchoOfTheCommandCountsLikeAnyAnswer) {
 
 TEST_F(ModemCommandTest, EscapeCancelsAndClosesThePort) {
   modem_.SetSilent(true);
-  keys_.Add(5, 'x');
-  keys_.Add(10, 27);
+  TypingSysop sysop("x\x1b");
+  ScopedKeyboard typed(sysop.Keys());
+  sysop.Start();
   EXPECT_EQ(SendModemCommand("ATDT0815", 0), "CANCEL");
-  EXPECT_TRUE(keys_.Empty());
+  sysop.Stop();
   EXPECT_FALSE(SerialState().PortOpen);
   EXPECT_EQ(modem_.Line().CountEvents("CLOSE"), 1);
 }
 
+TEST_F(ModemCommandTest, OtherKeysAreIgnored) {
+  modem_.SetAnswer("ATZ", "");
+  TypingSysop sysop("a1 ");
+  ScopedKeyboard typed(sysop.Keys());
+  sysop.Start();
+  EXPECT_EQ(SendModemCommand("ATZ", 2), "NO CARRIER");
+  sysop.Stop();
+  EXPECT_TRUE(SerialState().PortOpen);
+}
+
 TEST_F(ModemCommandTest, KeysTypedBeforeTheCommandAreThrownAway) {
-  keys_.Add(0, 27);
+  keyboard_.PushKeys(*ParseKeyScript("ESC ESC"));
   EXPECT_EQ(SendModemCommand("ATZ", 9), "OK");
   EXPECT_TRUE(SerialState().PortOpen);
+  EXPECT_FALSE(KeyPressed());
 }
 
 TEST_F(ModemCommandTest, TheCommandRestartsTheLoginStopwatch) {
