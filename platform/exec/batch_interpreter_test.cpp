@@ -85,6 +85,34 @@ TEST_F(BatchTest, UploadBatchMarksTheTransferByItsErrorLevel) {
   }
 }
 
+TEST_F(BatchTest, NamesFromOutsideAreRefusedBeforeALineIsBuilt) {
+  const std::pair<const char*, bool> names[] = {
+      {"PUFFER.LZH", true},
+      {"C:\\TORVEL\\SERVER\\PUFFER.LZH", true},
+      {"\\TORVEL\\GET\\", false},
+      {"A;B.ZIP", false},
+      {"$HOME.ZIP", false},
+      {"X Y.ZIP", false},
+      {"X.ZIP >C:\\TORVEL\\PROGRAMM\\TVLUSER.TVL", false},
+      {"X.ZIP>TVLUSER.TVL", false},
+      {"..\\PROGRAMM\\TVLUSER.TVL", false},
+      {"C:\\TORVEL\\..\\X.ZIP", false},
+      {"LANGERNAME.ZIP", false},
+      {"COM1", false},
+      {"C:", false},
+      {"", false},
+      {"/etc/passwd", false},
+  };
+  for (const auto& [name, plain] : names) {
+    std::string line = "C:\\TORVEL\\PROTOS\\ZM  -c2 sz";
+    EXPECT_EQ(AppendFileNameWord(line, name), plain) << name;
+    EXPECT_EQ(line, plain
+                        ? "C:\\TORVEL\\PROTOS\\ZM  -c2 sz " + std::string(name)
+                        : "C:\\TORVEL\\PROTOS\\ZM  -c2 sz")
+        << name;
+  }
+}
+
 TEST_F(BatchTest, IfErrorLevelHoldsForThatCodeAndEveryHigherOne) {
   probes_.Install("C:\\TORVEL\\PROGRAMM\\ENDE.EXE");
   WriteBatch(

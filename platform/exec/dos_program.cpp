@@ -130,6 +130,38 @@ fs::path RunningProgramDirectory() {
 
 }  // namespace
 
+bool IsPlainCommandFileName(std::string_view dosPath) {
+  std::string_view rest = dosPath;
+  if (rest.size() >= 2 && rest[1] == ':') {
+    char drive = rest[0];
+    bool letter =
+        (drive >= 'A' && drive <= 'Z') || (drive >= 'a' && drive <= 'z');
+    if (!letter)
+      return false;
+    rest.remove_prefix(2);
+  }
+  if (!rest.empty() && rest.front() == '\\')
+    rest.remove_prefix(1);
+  if (rest.empty())
+    return false;
+  while (true) {
+    std::size_t end = rest.find('\\');
+    if (!IsPlainDosFileName(rest.substr(0, end)))
+      return false;
+    if (end == std::string_view::npos)
+      return true;
+    rest.remove_prefix(end + 1);
+  }
+}
+
+bool AppendFileNameWord(std::string& commandLine, std::string_view dosPath) {
+  if (!IsPlainCommandFileName(dosPath))
+    return false;
+  commandLine += ' ';
+  commandLine += dosPath;
+  return true;
+}
+
 std::optional<FoundProgram> FindDosProgram(std::string_view name) {
   if (name.empty())
     return std::nullopt;

@@ -21,6 +21,17 @@ struct FoundProgram {
   bool IsBatchFile = false;
 };
 
+// Whether a file name from outside (a caller, a packet, an archive) may
+// stand as one word of a command line: every component a plain DOS name
+// (IsPlainDosFileName), a drive letter in front at most.  A name with ';',
+// '$', a blank, '>' or ".." never gets into a line, where it would split
+// into more words, redirect the output or leave its directory.
+bool IsPlainCommandFileName(std::string_view dosPath);
+
+// Appends " " + name to a command line under construction; false, and
+// the line unchanged, when the name is not plain.
+bool AppendFileNameWord(std::string& commandLine, std::string_view dosPath);
+
 // A name without extension tries .COM, .EXE, .BAT and then the bare name
 // (our programs and the stand-ins for outside ones may carry none); a name
 // with an extension is taken as it stands.  A name with a drive or a
