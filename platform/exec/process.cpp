@@ -9,21 +9,13 @@
 #include <cerrno>
 #include <utility>
 
+#include "platform/screen/terminal.h"
+
 extern char** environ;
 
 namespace torvel {
 
 namespace {
-
-std::function<void()>& BeforeChildHook() {
-  static std::function<void()> hook;
-  return hook;
-}
-
-std::function<void()>& AfterChildHook() {
-  static std::function<void()> hook;
-  return hook;
-}
 
 // Ctrl-C of the sysop stops the child, not the program that waits for it.
 class IgnoredInterrupts {
@@ -141,12 +133,6 @@ int DosErrorFromErrno(int error) {
   }
 }
 
-void SetChildProgramHooks(std::function<void()> beforeChild,
-                          std::function<void()> afterChild) {
-  BeforeChildHook() = std::move(beforeChild);
-  AfterChildHook() = std::move(afterChild);
-}
-
 ProcessResult RunProcess(const ProcessRequest& request) {
   ProcessResult result;
   result.ExecError = CheckWorkingDirectory(request.WorkingDirectory);
@@ -166,8 +152,7 @@ ProcessResult RunProcess(const ProcessRequest& request) {
   std::vector<std::string> storage;
   std::vector<char*> argv = MakeArgv(request, storage);
 
-  if (BeforeChildHook())
-    BeforeChildHook()();
+  SuspendTerminal();
   IgnoredInterrupts quiet;
   pid_t child = 0;
   int error = posix_spawn(&child, request.Program.c_str(), setup.Actions(),
@@ -179,8 +164,7 @@ ProcessResult RunProcess(const ProcessRequest& request) {
     result.ExitCode = ExitCodeOf(status);
   }
   result.ExecError = DosErrorFromErrno(error);
-  if (AfterChildHook())
-    AfterChildHook()();
+  ResumeTerminal();
   return result;
 }
 

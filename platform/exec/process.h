@@ -5,7 +5,6 @@
 #pragma once
 
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -44,15 +43,10 @@ struct ProcessResult {
   bool Ran() const { return ExecError == kDosExecOk; }
 };
 
-// Starts the program, waits for it, and gives its result.  While it runs,
+// Starts the program, waits for it, and gives its result.  While it runs
+// the child has the terminal (the screen is repainted afterwards), and
 // Ctrl-C and Ctrl-\ of the terminal reach the child only, as system()
 // arranges it.
 ProcessResult RunProcess(const ProcessRequest& request);
-
-// Called around every child program, so that the owner of the terminal can
-// hand it over (leave raw mode, show the cursor) and take it back (repaint),
-// leaving the program's screen as it was.
-void SetChildProgramHooks(std::function<void()> beforeChild,
-                          std::function<void()> afterChild);
 
 }  // namespace torvel

@@ -102,15 +102,5 @@ TEST_F(ProcessTest, GivesTheDosErrorOfAProgramThatCannotStart) {
   EXPECT_EQ(Log(), "");
 }
 
-TEST_F(ProcessTest, CallsTheTerminalHooksAroundTheChild) {
-  std::string order;
-  SetChildProgramHooks([&] { order += "vor "; }, [&] { order += "nach"; });
-  ProcessRequest request;
-  request.Program = InstallProbe("ZM.EXE");
-  RunProcess(request);
-  SetChildProgramHooks(nullptr, nullptr);
-  EXPECT_EQ(order, "vor nach");
-}
-
 }  // namespace
 }  // namespace torvel
