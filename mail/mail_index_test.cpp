@@ -1,16 +1,16 @@
 #include "mail/mail_index.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "platform/dos/dos_file.h"
 #include "platform/dos/dos_state.h"
+#include "tests/support/child_process.h"
 #include "tests/support/temp_tree.h"
 
 namespace torvel {
 namespace {
 
+using testing::RunChildren;
 using testing::TempTree;
 
 TMailIndexRecord Record(const std::string& id, const std::string& body,
@@ -112,30 +112,20 @@ TEST(MailIndex, AppendsOfSeveralNodesDuringDeletionsAreNeverLost) {
   tree.WriteFile(kIndex, "");
   constexpr int kWriters = 4;
   constexpr int kEach = 50;
-  std::vector<pid_t> children;
-  for (int w = 0; w < kWriters; ++w) {
-    pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      int rc = 0;
-      for (int i = 0; i < kEach; ++i) {
-        std::string id = std::to_string(w) + "-" + std::to_string(i);
-        if (AppendMailIndexRecord(kIndex, Record(id, id)) != kDosOk)
-          rc = 1;
-        // Every writer also deletes a message nobody else keeps.
-        if (AppendMailIndexRecord(kIndex, Record("gone", "x")) != kDosOk)
-          rc = 1;
-        DeletePrivateMail('C', "gone");
-      }
-      _exit(rc);
+  auto codes = RunChildren(kWriters, [&](int w) {
+    int rc = 0;
+    for (int i = 0; i < kEach; ++i) {
+      std::string id = std::to_string(w) + "-" + std::to_string(i);
+      if (AppendMailIndexRecord(kIndex, Record(id, id)) != kDosOk)
+        rc = 1;
+      // Every writer also deletes a message nobody else keeps.
+      if (AppendMailIndexRecord(kIndex, Record("gone", "x")) != kDosOk)
+        rc = 1;
+      DeletePrivateMail('C', "gone");
     }
-    children.push_back(pid);
-  }
-  for (pid_t pid : children) {
-    int status = 0;
-    waitpid(pid, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  }
+    return rc;
+  });
+  EXPECT_EQ(codes, std::vector<int>(kWriters, 0));
   DeletePrivateMail('C', "gone");
   auto records = ReadMailIndex(kIndex);
   EXPECT_EQ(records.size(), static_cast<size_t>(kWriters * kEach));

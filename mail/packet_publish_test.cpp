@@ -1,18 +1,18 @@
 #include "mail/packet_publish.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <set>
 
 #include "mail/net_packet.h"
 #include "platform/dos/find_files.h"
+#include "tests/support/child_process.h"
 #include "tests/support/temp_tree.h"
 
 namespace torvel {
 namespace {
 
+using testing::RunChildren;
 using testing::TempTree;
 
 std::string OneMessage(int i) {
@@ -41,24 +41,14 @@ TEST(PublishPacket, FailsCleanlyWhenTheDirectoryIsMissing) {
 TEST(PublishPacket, ProcessesAtOnceNeverOverwriteEachOther) {
   TempTree tree;
   constexpr int kWriters = 6, kEach = 40;
-  std::vector<pid_t> children;
-  for (int w = 0; w < kWriters; ++w) {
-    pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      int rc = 0;
-      for (int i = 0; i < kEach; ++i)
-        if (!PublishPacket("C:\\TORVEL\\NET_TMP", OneMessage(w * 100 + i)))
-          rc = 1;
-      _exit(rc);
-    }
-    children.push_back(pid);
-  }
-  for (pid_t pid : children) {
-    int status = 0;
-    waitpid(pid, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  }
+  auto codes = RunChildren(kWriters, [&](int w) {
+    int rc = 0;
+    for (int i = 0; i < kEach; ++i)
+      if (!PublishPacket("C:\\TORVEL\\NET_TMP", OneMessage(w * 100 + i)))
+        rc = 1;
+    return rc;
+  });
+  EXPECT_EQ(codes, std::vector<int>(kWriters, 0));
   auto found = FindFiles("C:\\TORVEL\\NET_TMP\\*.PKT");
   ASSERT_TRUE(found);
   const auto& packets = *found;
@@ -74,24 +64,14 @@ TEST(AppendToCollection, AppendsWholeMessagesFromManyProcesses) {
   TempTree tree;
   const char* const kCollection = "C:\\TORVEL\\NET\\POINT1.BST";
   constexpr int kWriters = 4, kEach = 50;
-  std::vector<pid_t> children;
-  for (int w = 0; w < kWriters; ++w) {
-    pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      int rc = 0;
-      for (int i = 0; i < kEach; ++i)
-        if (AppendToCollection(kCollection, OneMessage(i)) != 0)
-          rc = 1;
-      _exit(rc);
-    }
-    children.push_back(pid);
-  }
-  for (pid_t pid : children) {
-    int status = 0;
-    waitpid(pid, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  }
+  auto codes = RunChildren(kWriters, [&](int writer) {
+    int rc = 0;
+    for (int i = 0; i < kEach; ++i)
+      if (AppendToCollection(kCollection, OneMessage(writer * 100 + i)) != 0)
+        rc = 1;
+    return rc;
+  });
+  EXPECT_EQ(codes, std::vector<int>(kWriters, 0));
   MemoryPacketInput input(tree.ReadFile(kCollection));
   PacketReaderSettings settings;
   PacketStatistics statistics;
