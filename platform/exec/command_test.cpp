@@ -59,6 +59,14 @@ TEST_F(CommandProgramTest, TheCallerTakesOverTheDirectoryItEndedIn) {
             tree_.HostPath("C:\\TORVEL\\BGFAX"));
 }
 
+TEST_F(CommandProgramTest, WordsTypedInUtf8BecomeCp437) {
+  std::filesystem::path output = tree_.Root() / "ausgabe";
+  EXPECT_EQ(RunCommand({"/C", "ECHO Grüße"}, output).ExitCode, 0);
+  EXPECT_EQ(testing::ReadHostFile(output),
+            "Gr\x81\xE1"
+            "e\r\n");
+}
+
 TEST_F(CommandProgramTest, MissingBatchFileIsReported) {
   std::filesystem::path output = tree_.Root() / "ausgabe";
   EXPECT_EQ(RunCommand({"FEHLT.BAT"}, output).ExitCode, 0);

@@ -48,6 +48,13 @@ bool IsCommandSwitch(std::string_view word) {
          (word[1] == 'C' || word[1] == 'c');
 }
 
+// Words typed at a host shell are UTF-8; words from our programs are
+// CP437 already and stay as they are.
+std::string WordFromHost(const char* word) {
+  auto cp437 = Utf8ToCp437(word);
+  return cp437 ? *cp437 : std::string(word);
+}
+
 int Run(const std::vector<std::string>& words) {
   InitDosEnvironment();
   DosBatchServices services;
@@ -74,7 +81,9 @@ int Run(const std::vector<std::string>& words) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string> words(argv, argv + argc);
+  std::vector<std::string> words;
+  for (int i = 0; i < argc; ++i)
+    words.push_back(WordFromHost(argv[i]));
   try {
     return Run(words);
   } catch (const ProgramExit& exit) {
