@@ -75,6 +75,11 @@ TEST_F(ModemCommandTest, ResetAnsweredOk) {
   EXPECT_EQ(modem_.Commands(), std::vector<std::string>{"ATZ"});
 }
 
+TEST_F(ModemCommandTest, UnknownCommandAnsweredError) {
+  EXPECT_EQ(SendModemCommand("ATJ7", 9), "ERROR");
+  EXPECT_EQ(SendModemCommand("AT&F1E0V1", 9), "OK");
+}
+
 TEST_F(ModemCommandTest, CommandWithoutAtIsSentAndGivesErrorAtOnce) {
   EXPECT_EQ(SendModemCommand("X1", 0), "ERROR");
   ASSERT_TRUE(modem_.WaitUntil([&] { return !modem_.Commands().empty(); }));

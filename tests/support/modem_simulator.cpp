@@ -17,6 +17,14 @@ std::string UpperCase(std::string text) {
   return text;
 }
 
+// "AT" alone, or a command letter of the Hayes set first.
+bool IsKnownCommand(const std::string& command) {
+  if (command.size() == 2)
+    return true;
+  static const std::string kCommandCharacters = "ABCEFILMNQSTVWXYZ&\\%+#";
+  return kCommandCharacters.find(command[2]) != std::string::npos;
+}
+
 }  // namespace
 
 ModemSimulator::ModemSimulator(const std::filesystem::path& directory)
@@ -166,8 +174,10 @@ void ModemSimulator::HandleCommand(const std::string& line) {
     dataMode_ = connected_;
     Answer(connected_ ? "CONNECT " + std::to_string(options_.ConnectBaud)
                       : "NO CARRIER");
-  } else {
+  } else if (IsKnownCommand(command)) {
     Answer("OK");
+  } else {
+    Answer("ERROR");
   }
 }
 

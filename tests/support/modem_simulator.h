@@ -1,6 +1,7 @@
 // A Hayes modem for tests, on a simulated serial line (see
 // platform/serial/simulated_line.h).  A thread of the test plays the modem:
-// it answers AT commands with OK (or what the test asks for), dials with
+// it answers AT commands with OK, unknown ones with ERROR (or what the
+// test asks for), ignores lines without AT, dials with
 // CONNECT <baud> after a delay and raises carrier, hangs up on ATH, on a
 // DTR drop of the program and when the test drops carrier, and passes
 // bytes both ways while connected.  "+++" in data mode returns to command
