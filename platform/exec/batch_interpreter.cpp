@@ -111,8 +111,12 @@ void BatchInterpreter::RunBatchLine(std::string_view line) {
   ParsedLine parsed = ParseCommandLine(expanded);
   if (parsed.Text.empty() && !parsed.Output)
     return;
-  if (echo_ && !parsed.Quiet)
+  // With ECHO on DOS shows every line behind an empty line and the
+  // prompt, before it runs it.
+  if (echo_ && !parsed.Quiet) {
+    console_("");
     console_(services_.CurrentDirectory(0) + ">" + Trimmed(expanded));
+  }
   if (parsed.BadRedirection) {
     Show(SyntaxErrorText());
     return;

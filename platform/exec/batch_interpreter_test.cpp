@@ -149,10 +149,10 @@ TEST_F(BatchTest, EchoShowsLinesWithThePromptUntilEchoOff) {
              {"ECHO eins", "REM nichts", "@ECHO zwei", "ECHO OFF", "ECHO drei",
               "ECHO.", "ECHO", "@ECHO ON", "CD"});
   ASSERT_TRUE(interpreter_.RunBatchFile("ZEIGEN.BAT", {}));
-  EXPECT_EQ(shown_, (Lines{"C:\\TORVEL\\PROGRAMM>ECHO eins", "eins",
-                           "C:\\TORVEL\\PROGRAMM>REM nichts", "zwei",
+  EXPECT_EQ(shown_, (Lines{"", "C:\\TORVEL\\PROGRAMM>ECHO eins", "eins", "",
+                           "C:\\TORVEL\\PROGRAMM>REM nichts", "zwei", "",
                            "C:\\TORVEL\\PROGRAMM>ECHO OFF", "drei", "",
-                           "ECHO ist ausgeschaltet (OFF)",
+                           "ECHO ist ausgeschaltet (OFF)", "",
                            "C:\\TORVEL\\PROGRAMM>CD", "C:\\TORVEL\\PROGRAMM"}));
 }
 
