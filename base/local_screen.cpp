@@ -1,12 +1,12 @@
 #include "base/local_screen.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <memory>
 #include <new>
 #include <string>
 
 #include "base/key_codes.h"
+#include "base/text_routines.h"
 #include "platform/keyboard/keyboard.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/program_exit.h"
@@ -389,8 +389,8 @@ void SetWindowAndCursor(int x1, int y1, int x2, int y2, int x, int y) {
 void PushScreen() {
   TLocalScreenState& state = LocalScreenState();
   if (state.Stack.size() >= kMaxStackedScreens) {
-    char count[8];
-    std::snprintf(count, sizeof count, "%3zu", kMaxStackedScreens);
+    const std::string count =
+        PadLeft(LongintToText(static_cast<int64_t>(kMaxStackedScreens)), 3);
     StopWithMessageBox("Mehr als "_cp + count +
                        " Bild(er) auf dem Heap. Programm wird abgebrochen!"_cp);
   }

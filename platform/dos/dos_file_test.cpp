@@ -1,6 +1,8 @@
 #include "platform/dos/dos_file.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -130,7 +132,11 @@ TEST(DriveFreeSpace, ComesFromTheHost) {
   auto free = DriveFreeSpace('C');
   ASSERT_TRUE(free);
   EXPECT_GT(*free, 0);
-  EXPECT_EQ(DriveFreeSpace(), free.has_value() ? DriveFreeSpace('C') : free);
+  // The current drive is C:; other tests write meanwhile, so the two
+  // readings may differ a little.
+  auto current = DriveFreeSpace();
+  ASSERT_TRUE(current);
+  EXPECT_LT(std::llabs(*current - *free), int64_t{1} << 30);
   EXPECT_FALSE(DriveFreeSpace('Q'));
 }
 

@@ -162,6 +162,9 @@ bool TerminalRenderer::Open() {
 
   struct sigaction winch {};
   winch.sa_handler = OnResize;
+  // File reads and writes go on across a resize; only the keyboard's wait
+  // wakes up to repaint.
+  winch.sa_flags = SA_RESTART;
   sigemptyset(&winch.sa_mask);
   sigaction(SIGWINCH, &winch, &g_previousWinch);
 
