@@ -89,6 +89,8 @@ std::string CutToSearchLength(std::string_view name) {
   return std::string(name.substr(0, kSearchNameLength));
 }
 
+}  // namespace
+
 // The number of a counter file's text; empty when it holds none. An empty
 // file is a counter that was just created.
 std::optional<int32_t> ParseCounter(std::string_view text) {
@@ -107,8 +109,6 @@ std::optional<int32_t> ParseCounter(std::string_view text) {
 std::string CounterText(int32_t value) {
   return std::to_string(value) + "\r\n";
 }
-
-}  // namespace
 
 std::string NodeDriveLetter() {
   return g_nodeDriveLetter;

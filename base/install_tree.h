@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -71,6 +72,11 @@ DosResult<UniqueFile> CreateUniqueFile(std::string_view dosDir,
 // A file that holds no number gives kInvalidNumericFormat and stays as it
 // is (no number is handed out twice by guessing one).
 DosResult<int32_t> TakeCounter(std::string_view dosPath);
+// The number of a counter file's text (its first line; empty: 0), and the
+// text of a number, for a holder of the counter's lock that advances it
+// only when its work succeeded.
+std::optional<int32_t> ParseCounter(std::string_view text);
+std::string CounterText(int32_t value);
 DosResult<int32_t> ReadCounter(std::string_view dosPath);
 int WriteCounter(std::string_view dosPath, int32_t value);
 

@@ -46,7 +46,7 @@ enum PollSwitch : unsigned {
 };
 
 inline bool PollSwitchSet(const TPollSettings& settings, unsigned bit) {
-  return (settings.Switches.Get() >> bit) & 1u;
+  return ((static_cast<unsigned>(settings.Switches.Get()) >> bit) & 1u) != 0;
 }
 
 }  // namespace torvel
