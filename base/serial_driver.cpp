@@ -81,6 +81,17 @@ void InitSerialUnit() {
   state.ClearToSendCheck = true;
 }
 
+void ApplyNodeSerialSettings(const NodeSettings& node) {
+  TSerialState& state = SerialState();
+  state.PortTable = node.PortTable;
+  state.NoModem = node.NoModem;
+  // Without a modem record the flags stay as they were.
+  if (!node.ModemLoaded)
+    return;
+  state.FossilAllowed = node.FossilAllowed;
+  SetFlowControl(node.FlowControl);
+}
+
 bool OpenPort(int32_t baud, int com) {
   TSerialState& state = SerialState();
   if (state.LocalCall || state.NoModem || state.PortOpen)

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "base/port_address.h"
+#include "base/port_settings.h"
 #include "platform/serial/receive_ring.h"
 #include "platform/serial/serial_line.h"
 
@@ -41,6 +41,11 @@ TSerialState& SerialState();
 // At program start: port closed, no overflow, FOSSIL not allowed, CTS
 // check on.  The line is closed when the program ends.
 void InitSerialUnit();
+
+// What the port-settings loader gives the driver: the port table, the
+// no-modem flag and, from a modem record, FOSSIL allowed and the flow
+// control.
+void ApplyNodeSerialSettings(const NodeSettings& node);
 
 // baud in bits per second, com 1..8.
 bool OpenPort(int32_t baud, int com);

@@ -27,6 +27,7 @@ class SerialNodeTest : public ::testing::Test {
     state.LocalCall = false;
     state.NoModem = false;
     state.FossilActive = false;
+    state.HardwareFlow = false;
     state.PortTable = {};
     state.PortTable[kCom - 1].Base = 0x2F8;
     state.PortTable[kCom - 1].Irq = 3;
