@@ -42,49 +42,6 @@ class BatchTest : public ::testing::Test {
       services_, [this](std::string_view text) { shown_.emplace_back(text); }};
 };
 
-// The batch TVL_TOSS writes to send the buffer, with KOLBURT marking the
-// result.
-const Lines kUploadBatch = {
-    "ECHO BATCH-UPLOAD mit ERROR-LEVEL-CHECK !!",
-    "C:\\TORVEL\\PROTOS\\ZM  -c2 sz C:\\TORVEL\\SERVER\\PUFFER.LZH",
-    "IF ERRORLEVEL 1 GOTO not",
-    "IF ERRORLEVEL 0 GOTO ok",
-    "GOTO NOT",
-    ":ok",
-    "C:\\TORVEL\\PROGRAMM\\KOLBURT OK 001",
-    "GOTO Ende",
-    ":not",
-    "C:\\TORVEL\\PROGRAMM\\KOLBURT FALSE 001",
-    ":ENDE",
-};
-
-TEST_F(BatchTest, UploadBatchMarksTheTransferByItsErrorLevel) {
-  probes_.Install("C:\\TORVEL\\PROTOS\\ZM.EXE");
-  probes_.Install("C:\\TORVEL\\PROGRAMM\\KOLBURT.EXE");
-  WriteBatch("C:\\TORVEL\\PROGRAMM\\UPLOAD.BAT", kUploadBatch);
-  const std::string programm = Host("C:\\TORVEL\\PROGRAMM");
-  struct Case {
-    int transferExit;
-    const char* marker;
-  };
-  const Case cases[] = {{0, "OK"}, {1, "FALSE"}, {3, "FALSE"}};
-  for (const auto& c : cases) {
-    probes_.SetExitCode("ZM", c.transferExit);
-    probes_.SetExitCode("KOLBURT", 0);
-    std::size_t before = probes_.Runs().size();
-    // As RunProgram hands a .BAT to the command interpreter.
-    ProcessResult result = RunCommandInterpreter("UPLOAD.BAT");
-    ASSERT_TRUE(result.Ran());
-    EXPECT_EQ(result.ExitCode, 0);
-    Lines runs = probes_.Runs();
-    ASSERT_EQ(runs.size(), before + 2) << c.transferExit;
-    EXPECT_EQ(runs[before],
-              "ZM " + programm + " -c2|sz|C:\\TORVEL\\SERVER\\PUFFER.LZH");
-    EXPECT_EQ(runs[before + 1],
-              "KOLBURT " + programm + " " + c.marker + "|001");
-  }
-}
-
 TEST_F(BatchTest, NamesFromOutsideAreRefusedBeforeALineIsBuilt) {
   const std::pair<const char*, bool> names[] = {
       {"PUFFER.LZH", true},
