@@ -5,8 +5,11 @@
 
 #include "base/install_tree.h"
 #include "base/local_screen.h"
+#include "base/port_settings.h"
+#include "base/serial_driver.h"
 #include "base/swap_exec.h"
 #include "base/text_routines.h"
+#include "platform/dos/dos_state.h"
 #include "platform/dos/text_file.h"
 #include "platform/exec/dos_program.h"
 #include "platform/runtime/clock.h"
@@ -85,7 +88,79 @@ void WriteHandOverBatch(const std::string& batchName, std::string_view port,
     RaiseRunTimeError(error, batchName);
 }
 
+constexpr int kBrown = 6;
+
+bool CallerMayRun(ModuleCall& call, std::string_view minimumLevel) {
+  if (call.Handover.User.Level >= TextToInteger(minimumLevel))
+    return true;
+  ModuleCallerIo& io = call.Io;
+  io.ClearScreenWithStatusLine();
+  io.NewLine();
+  io.SetForeground(kBrown);
+  io.ShowFramedMessage("Ihr Userlevel reicht für dieses Modul nicht aus !!"_cp);
+  io.NewLine();
+  if (!(call.Handover.User.Interface == "GEONET"))
+    io.AskContinue();
+  return false;
+}
+
+// The child used the line; this program takes it up again as it had it.
+void TakeBackLine(const NodeSettings& node) {
+  ClosePort();
+  OpenPort(node.BaudRate, node.ComNumber);
+}
+
+void StartModule(ModuleCall& call, const std::string& program,
+                 const std::string& arguments, bool viaBatch) {
+  const std::string& port = call.Node.Port;
+  call.Io.NewLine();
+  call.Io.WriteText("Lade Mailbox-Modul der TORVEL...");
+  WriteLocalLine(program + " " + arguments);
+  std::string commandLine = program + " " + port + " " + arguments;
+  if (viaBatch)
+    RunAfterExit("", true, port, commandLine);
+  GetScreen().Write(commandLine);
+  // The FOSSIL driver lies outside the program and survives the swap; the
+  // own driver's receive handler must stay in memory, so no swap.
+  if (IsFossilActive())
+    RunProgram(program, port + " " + arguments);
+  else
+    RunShellCommand(commandLine);
+}
+
 }  // namespace
+
+void RunModule(ModuleCall& call, std::string_view program,
+               std::string_view arguments, std::string_view minimumLevel,
+               bool viaBatch) {
+  if (!CallerMayRun(call, minimumLevel))
+    return;
+  std::string remembered = GetCurrentDirectory();
+  if (!viaBatch) {
+    PurgeInput();
+    PurgeOutput();
+    FlushOutput();
+    RaiseDtr();
+  }
+  std::string name(program);
+  std::string words(arguments);
+  if (std::size_t blank = name.find(' '); blank != std::string::npos) {
+    words = name.substr(blank + 1);
+    name.resize(blank);
+  }
+  WriteHandoverFiles(call.Node, call.Node.Port, call.Handover);
+  WriteCallFlags(call.Node.Port, call.Flags);
+  if (FileExists(name)) {
+    StartModule(call, name, words, viaBatch);
+    TakeBackLine(call.Node);
+    ChangeToProgramDir(remembered);
+  } else {
+    call.Io.SetForeground(kNormalColour);
+    call.Io.ShowFramedMessage("Modul: " + name +
+                              " nicht gefunden oder nicht installiert !!");
+  }
+  call.Io.AskContinue();
+}
 
 void RunProgram(std::string_view name, std::string_view arguments) {
   if (name.empty())

@@ -6,7 +6,11 @@
 
 #include <string_view>
 
+#include "base/handover.h"
+
 namespace torvel {
+
+struct NodeSettings;
 
 // Runs `name` (".EXE" added when it has no extension) with `arguments`;
 // a name holding ".BAT" goes to the command interpreter.  A missing file
@@ -24,5 +28,38 @@ void RunShellCommand(std::string_view command);
 // With `makeTemplate` the ANSI painter gets a picture to start from.
 [[noreturn]] void RunAfterExit(std::string_view batchName, bool makeTemplate,
                                std::string_view port, std::string_view command);
+
+// What RunModule needs of the caller I/O units.
+class ModuleCallerIo {
+ public:
+  virtual ~ModuleCallerIo() = default;
+  virtual void ClearScreenWithStatusLine() = 0;
+  virtual void NewLine() = 0;
+  virtual void SetForeground(int colour) = 0;
+  // To the caller and the local screen.
+  virtual void WriteText(std::string_view text) = 0;
+  virtual void ShowFramedMessage(std::string_view text) = 0;
+  // The continue prompt.
+  virtual void AskContinue() = 0;
+};
+
+// The call a module starts another module for: the node, the values of
+// the hand-over files and the call flags as the module read them at its
+// start.
+struct ModuleCall {
+  const NodeSettings& Node;
+  const CallHandover& Handover;
+  TCallFlags Flags;
+  ModuleCallerIo& Io;
+};
+
+// Starts another caller module for the caller, when the caller's level
+// reaches `minimumLevel`: the hand-over files are written, the module
+// runs (through the node's batch file with `viaBatch`, which ends this
+// program), and the line and the directory are taken back afterwards.
+// `program` may carry the arguments behind a blank.
+void RunModule(ModuleCall& call, std::string_view program,
+               std::string_view arguments, std::string_view minimumLevel,
+               bool viaBatch);
 
 }  // namespace torvel
