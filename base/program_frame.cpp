@@ -38,6 +38,8 @@ int RunGuarded(const std::function<int(ProgramContext&)>& body,
   if (options.UsesScreen)
     terminal.emplace();
   try {
+    if (options.LoadsPortSettings)
+      LoadPortSettings(context.Node, context.Port);
     return body(context);
   } catch (const ProgramExit& exit) {
     return exit.Code;
