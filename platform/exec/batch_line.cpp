@@ -58,9 +58,10 @@ bool EndsCommandWord(char c) {
          c == ';' || c == '=' || c == '+';
 }
 
-constexpr std::array<std::string_view, 13> kOwnCommands = {
-    "ECHO", "REM",      "CD",  "CHDIR", "GOTO",  "IF",  "CALL",
-    "LH",   "LOADHIGH", "SET", "DEL",   "ERASE", "COPY"};
+// The commands of the batch files and command lines the programs write.
+constexpr std::array<std::string_view, 12> kOwnCommands = {
+    "ECHO", "REM", "CD",       "CHDIR", "GOTO", "IF",
+    "CALL", "LH",  "LOADHIGH", "SET",   "DEL",  "ERASE"};
 
 }  // namespace
 

@@ -116,6 +116,7 @@ TEST(SplitCommand, FindsOwnCommandsEvenGluedToTheirArgument) {
       {"checker.exe  002", "checker.exe", "002", false},
       {"CDROM.EXE", "CDROM.EXE", "", false},
       {"ECHOES", "ECHOES", "", false},
+      {"COPY A B", "COPY", "A B", false},
   };
   for (const auto& c : cases) {
     CommandWords words = SplitCommand(c.text);
