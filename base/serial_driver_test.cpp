@@ -1,8 +1,10 @@
 #include "base/serial_driver.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "base/serial_test_support.h"
+#include "tests/support/scoped_variable.h"
 
 namespace torvel {
 namespace {
@@ -166,6 +168,32 @@ TEST_F(SerialNodeTest, FlowControlFollowsTheSwitch) {
   tcgetattr(SerialState().Line.Descriptor(), &settings);
   EXPECT_EQ(settings.c_cflag & CRTSCTS, 0u);
   EXPECT_FALSE(SerialState().ClearToSendCheck);
+}
+
+// A line that takes nothing more: the modem reads nothing, its buffer is
+// full.
+TEST(SerialDriverStuckLine, SendingGivesUpInsteadOfHangingTheNode) {
+  testing::TempDirectory temp;
+  SimulatedLine line(temp.Path() / "com2");
+  testing::ScopedVariable com2("TORVEL_COM2", line.Device().c_str());
+  VirtualClock clock(DateTime{2024, 5, 17, 10, 0, 0});
+  ScopedClock useClock(clock);
+  InitSerialUnit();
+  SerialState().LocalCall = false;
+  SerialState().NoModem = false;
+  SerialState().FossilAllowed = true;
+  ASSERT_TRUE(OpenPort(38400, 2));
+  const int fd = SerialState().Line.Descriptor();
+  const std::string block(4096, 'x');
+  while (write(fd, block.data(), block.size()) > 0) {
+  }
+  ASSERT_FALSE(IsOutputReady());
+  SendSerialByte('y');
+  EXPECT_GE(clock.SleptMicros(), 30000000);
+  EXPECT_LT(clock.SleptMicros(), 31000000);
+  ClosePort();
+  InitSerialUnit();
+  SerialState().FossilActive = false;
 }
 
 }  // namespace
