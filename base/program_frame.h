@@ -49,7 +49,7 @@ std::string ArgumentFromHost(std::string_view word);
 // Runs `body` and gives the exit code: the body's result, the code of a
 // `Halt`, or the run-time error number of an untested I/O error (with its
 // one-line message on stderr).
-int RunProgram(int argc, char** argv, const ProgramOptions& options,
-               const std::function<int(ProgramContext&)>& body);
+int RunProgramMain(int argc, char** argv, const ProgramOptions& options,
+                   const std::function<int(ProgramContext&)>& body);
 
 }  // namespace torvel

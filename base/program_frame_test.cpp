@@ -15,7 +15,8 @@ int RunWords(std::vector<std::string> words, const ProgramOptions& options,
   words.insert(words.begin(), "PROGRAM");
   for (auto& word : words)
     argv.push_back(word.data());
-  return RunProgram(static_cast<int>(argv.size()), argv.data(), options, body);
+  return RunProgramMain(static_cast<int>(argv.size()), argv.data(), options,
+                        body);
 }
 
 ProgramOptions Headless() {

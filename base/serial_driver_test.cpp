@@ -1,7 +1,10 @@
 #include "base/serial_driver.h"
 
 #include <gtest/gtest.h>
+
 #include <unistd.h>
+#include <chrono>
+#include <thread>
 
 #include "base/serial_test_support.h"
 #include "tests/support/scoped_variable.h"
@@ -184,8 +187,15 @@ TEST(SerialDriverStuckLine, SendingGivesUpInsteadOfHangingTheNode) {
   SerialState().FossilAllowed = true;
   ASSERT_TRUE(OpenPort(38400, 2));
   const int fd = SerialState().Line.Descriptor();
+  // The pseudo-terminal moves written bytes on to the other side's buffer
+  // a moment later, so fill until it stays full after real pauses.
   const std::string block(4096, 'x');
-  while (write(fd, block.data(), block.size()) > 0) {
+  for (int fullRounds = 0; fullRounds < 3;) {
+    bool tookSome = false;
+    while (write(fd, block.data(), block.size()) > 0)
+      tookSome = true;
+    fullRounds = tookSome ? 0 : fullRounds + 1;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   ASSERT_FALSE(IsOutputReady());
   SendSerialByte('y');

@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
   using namespace torvel;
   ProgramOptions options;
   options.UsesScreen = false;
-  return RunProgram(argc, argv, options, [](ProgramContext& context) {
+  return RunProgramMain(argc, argv, options, [](ProgramContext& context) {
     NodeSettings node;
     LoadPortSettings(node, context.Port);
     if (!OpenPort(node.BaudRate, node.ComNumber))
