@@ -4,6 +4,7 @@
 #include "base/local_lines.h"
 #include "base/local_screen.h"
 #include "base/record_access.h"
+#include "base/serial_driver.h"
 #include "base/switch_words.h"
 #include "base/text_routines.h"
 #include "platform/dos/dos_state.h"
@@ -156,6 +157,7 @@ void LoadPortSettings(NodeSettings& node, std::string_view port) {
     node.NodeRecord = UnlistedNodeRecord(port, "C");
   }
   SetNodeDrive(node, node.SavedDirectory);
+  ApplyNodeSerialSettings(node);
 }
 
 void FindPortRecord(NodeSettings& node, std::string_view port) {

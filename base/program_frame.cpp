@@ -38,6 +38,8 @@ int RunGuarded(const std::function<int(ProgramContext&)>& body,
   if (options.UsesScreen)
     terminal.emplace();
   try {
+    if (options.LoadsPortSettings)
+      LoadPortSettings(context.Node, context.Port);
     return body(context);
   } catch (const ProgramExit& exit) {
     return exit.Code;
@@ -50,8 +52,8 @@ int RunGuarded(const std::function<int(ProgramContext&)>& body,
 
 }  // namespace
 
-int RunProgram(int argc, char** argv, const ProgramOptions& options,
-               const std::function<int(ProgramContext&)>& body) {
+int RunProgramMain(int argc, char** argv, const ProgramOptions& options,
+                   const std::function<int(ProgramContext&)>& body) {
   InitDosEnvironment();
   ProgramContext context;
   for (int i = 1; i < argc; ++i)

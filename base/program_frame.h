@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/port_settings.h"
+
 namespace torvel {
 
 struct ProgramContext {
@@ -18,6 +20,9 @@ struct ProgramContext {
   // The node's port text: the first argument when it is 1 to 3 digits,
   // else "001" (programs that take other arguments first ignore it).
   std::string Port = "001";
+
+  // The node's settings, when the program asked for them to be loaded.
+  NodeSettings Node;
 
   // Pascal's ParamStr(n): 1-based, "" when there is no such word.
   std::string Argument(std::size_t n) const;
@@ -29,6 +34,9 @@ struct ProgramOptions {
   bool PortIsFirstArgument = true;
   // Batch tools never touch the terminal.
   bool UsesScreen = true;
+  // Load the node's settings (LoadPortSettings, which also changes to the
+  // program directory) before the program's own flow.
+  bool LoadsPortSettings = false;
 };
 
 // The port text of a first argument.
@@ -41,7 +49,7 @@ std::string ArgumentFromHost(std::string_view word);
 // Runs `body` and gives the exit code: the body's result, the code of a
 // `Halt`, or the run-time error number of an untested I/O error (with its
 // one-line message on stderr).
-int RunProgram(int argc, char** argv, const ProgramOptions& options,
-               const std::function<int(ProgramContext&)>& body);
+int RunProgramMain(int argc, char** argv, const ProgramOptions& options,
+                   const std::function<int(ProgramContext&)>& body);
 
 }  // namespace torvel

@@ -15,7 +15,8 @@ int RunWords(std::vector<std::string> words, const ProgramOptions& options,
   words.insert(words.begin(), "PROGRAM");
   for (auto& word : words)
     argv.push_back(word.data());
-  return RunProgram(static_cast<int>(argv.size()), argv.data(), options, body);
+  return RunProgramMain(static_cast<int>(argv.size()), argv.data(), options,
+                        body);
 }
 
 ProgramOptions Headless() {
@@ -69,6 +70,39 @@ TEST(ProgramFrame, TheChangedDirectoryIsHandedBackToTheBatch) {
   unsetenv("TORVEL_DOSSTATE");
   EXPECT_NE(tree.ReadFile("C:\\TORVEL\\STATE.TXT").find("\\TORVEL\\NET"),
             std::string::npos);
+}
+
+TEST(ProgramFrame, LoadsTheNodeSettingsWhenAsked) {
+  testing::TempTree tree;
+  ProgramOptions options = Headless();
+  options.LoadsPortSettings = true;
+  // Without ADR&IRQ.TVL the loader stops the program, as on an unconfigured
+  // node; the frame turns that into the exit code.
+  EXPECT_EQ(RunWords({"002"}, options, [](ProgramContext&) { return 9; }), 0);
+}
+
+TEST(ProgramFrame, TheLoadedNodeSettingsReachTheProgram) {
+  testing::TempTree tree;
+  auto node = ZeroRecord<TPortRecord>();
+  node.Port = "002";
+  node.Drive = "C";
+  tree.WriteFile("C:\\TORVEL\\PROGRAMM\\TVLPORTS.TVL", RecordToBytes(node));
+  tree.WriteFile("C:\\TORVEL\\PROGRAMM\\TVLMODEM.002",
+                 RecordToBytes(ZeroRecord<TModemSettings>()));
+  tree.WriteFile("C:\\TORVEL\\PROGRAMM\\TVL_SETUP.CFG",
+                 RecordToBytes(ZeroRecord<TSetupRecord>()));
+  tree.WriteFile("C:\\TORVEL\\PROGRAMM\\ADR&IRQ.TVL",
+                 std::string(3 * kPortAddressCount, '\0'));
+  ProgramOptions options = Headless();
+  options.LoadsPortSettings = true;
+  std::string drive;
+  EXPECT_EQ(RunWords({"002"}, options,
+                     [&](ProgramContext& context) {
+                       drive = context.Node.NodeDrive;
+                       return 0;
+                     }),
+            0);
+  EXPECT_EQ(drive, "C");
 }
 
 }  // namespace

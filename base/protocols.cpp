@@ -12,6 +12,7 @@
 #include "base/text_routines.h"
 #include "platform/dos/dos_path.h"
 #include "platform/dos/dos_state.h"
+#include "platform/exec/dos_program.h"
 #include "platform/runtime/clock.h"
 #include "platform/text/cp_literal.h"
 
@@ -145,6 +146,11 @@ std::string BuildSendCommand(const NodeSettings& node, bool fossilActive,
   std::optional<TProtocolRecord> found =
       LookUpProtocol(io, node, protocol, true);
   if (!found)
+    return {};
+  // The file may be a caller's upload: only a plain DOS name goes into a
+  // command line, where a blank, ';', '>' or '$' would make it more than
+  // the one file to send.
+  if (!io.IsLocalCall() && !IsPlainCommandFileName(file))
     return {};
   ProtocolMacroValues values = MacroValuesOf(node, fossilActive);
   values.FileName = std::string(file);

@@ -181,8 +181,10 @@ TEST_F(CommandLines, SendAndReceiveCommandsOfTheNamedProtocol) {
 }
 
 TEST_F(CommandLines, AFileNamedLikeAMacroStaysAsItIs) {
+  // A file to send must be a plain DOS name ('$' is none); a directory of
+  // the box may hold a macro name and is inserted as it is.
   EXPECT_EQ(BuildSendCommand(node_, true, io_, "ZMODEM", "C:\\$UPLOADVERZ.ZIP"),
-            "C:\\TORVEL\\PROTOS\\ZM -f -c2 sz C:\\$UPLOADVERZ.ZIP");
+            "");
   EXPECT_EQ(BuildReceiveCommand(node_, false, io_, "ZMODEM", "C:\\$FOSSIL"),
             "C:\\TORVEL\\PROTOS\\ZM  -c2 rz C:\\$FOSSIL");
 }

@@ -9,10 +9,6 @@ scripts/setup.sh
 scripts/build.sh build
 
 demo="$top/demo"
-if [ -x build/bin/MAKETREE ]; then
-  build/bin/MAKETREE --demo "$demo"
-else
-  mkdir -p "$demo/TORVEL/PROGRAMM"
-fi
-echo "Demo installation tree: $demo/TORVEL"
-ls "$demo/TORVEL"
+build/bin/torvel-install --demo "$demo"
+echo "Demo installation tree: $demo/TORVEL (drive C: = $demo)"
+ls "$demo/TORVEL" "$demo/TORVEL/PROGRAMM"

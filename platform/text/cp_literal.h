@@ -64,10 +64,21 @@ consteval Cp437Bytes<N> ConvertLiteral(const Utf8Literal<N>& text) {
 
 }  // namespace detail
 
-template <Utf8Literal Text>
+// The characters arrive as a template pack (the GNU form of string literal
+// operator templates, which GCC and Clang both take): Clang 14 fails on
+// literals with a class-type template parameter inside braced lists.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpedantic"
+#if defined(__clang__)
+#pragma clang diagnostic ignored "-Wgnu-string-literal-operator-template"
+#endif
+template <typename Char, Char... Utf8>
 std::string operator""_cp() {
-  static constexpr auto kBytes = detail::ConvertLiteral(Text);
+  static constexpr char kUtf8[] = {static_cast<char>(Utf8)..., '\0'};
+  static constexpr auto kBytes =
+      detail::ConvertLiteral(Utf8Literal<sizeof...(Utf8) + 1>(kUtf8));
   return std::string(kBytes.bytes.data(), kBytes.size);
 }
+#pragma GCC diagnostic pop
 
 }  // namespace torvel

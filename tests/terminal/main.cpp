@@ -85,6 +85,6 @@ int main(int argc, char** argv) {
   const std::string dir = argv[1];
   ProgramOptions options;
   options.PortIsFirstArgument = false;
-  return RunProgram(argc, argv, options,
-                    [&](ProgramContext&) { return RunProbe(dir); });
+  return RunProgramMain(argc, argv, options,
+                        [&](ProgramContext&) { return RunProbe(dir); });
 }
