@@ -147,8 +147,7 @@ void Distributor::ResumeOrQuarantineLeftover() {
     return;
   }
   resumedPacket_ = DosNamePart(path);
-  journal_->StartPacket(resumedPacket_, leftover.Offset,
-                        leftover.Attempts + 1);
+  journal_->StartPacket(resumedPacket_, leftover.Offset, leftover.Attempts + 1);
   if (counts_.PacketsLeft > 0)
     --counts_.PacketsLeft;
   ShowProgressBar(" Verteile aktuelles Paket: ", 12, 10,

@@ -88,16 +88,19 @@ int RunTextToPacket(ProgramContext& context) {
   PrintLine("TXT2PKT V1.00 - TORVEL-Mailboxsystem");
   PrintLine(std::string(36, '\xCD'));
   PrintLine("");
-  PrintLine("Bei der Adressierung einer PM mit GATE muß anstatt dem % ein $ "
-            "gesetzt"_cp);
-  PrintLine("werden, da es sonst ein Konflikt mit DOS gibt. Dieses Tool "
-            "wandelt das");
+  PrintLine(
+      "Bei der Adressierung einer PM mit GATE muß anstatt dem % ein $ "
+      "gesetzt"_cp);
+  PrintLine(
+      "werden, da es sonst ein Konflikt mit DOS gibt. Dieses Tool "
+      "wandelt das");
   PrintLine("$ in ein % um.");
   PrintLine("");
   if (context.ArgumentCount() < 5) {
     PrintLine("Syntax: Quelldatei  Absender Absender Empfänger Betreff"_cp);
-    PrintLine("Beispiel: TXT2PKT LISTE.TXT Hans Meier@TORVEL TVL-NET/TEST "
-              "Neue Dateien");
+    PrintLine(
+        "Beispiel: TXT2PKT LISTE.TXT Hans Meier@TORVEL TVL-NET/TEST "
+        "Neue Dateien");
     return 0;
   }
   auto source = ReadWholeFile(context.Argument(1));
@@ -122,10 +125,9 @@ int RunTextToPacket(ProgramContext& context) {
           .substr(0, 50);
   header.Kind = "T";
   // The packet appears whole under a name no other packet has.
-  auto packet =
-      PublishPacket("\\TORVEL\\NET_TMP",
-                    WritePacketMessage(header, TextFileBody(*source), false,
-                                       ""));
+  auto packet = PublishPacket(
+      "\\TORVEL\\NET_TMP",
+      WritePacketMessage(header, TextFileBody(*source), false, ""));
   if (!packet)
     RaiseRunTimeError(packet.Error(), "\\TORVEL\\NET_TMP: packet not written");
   PrintLine("Fertig....");

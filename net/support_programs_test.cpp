@@ -77,11 +77,12 @@ TEST_F(SupportPrograms, TextToPacketNeedsFiveWords) {
 
 TEST_F(SupportPrograms, TextToPacketWritesOneMessageOfTheFile) {
   net_.Tree().WriteFile("C:\\TORVEL\\PROGRAMM\\LISTE.TXT",
-                        "Zeile\x1A" "1\x1A\r\n" + std::string(300, 'L') +
-                            "\r\nohne Ende");
-  ProgramContext context = Context({"C:\\TORVEL\\PROGRAMM\\LISTE.TXT", "Hans",
-                                    "Meier@ALPHA", "anna$b$c@own", "Neue",
-                                    "Liste"});
+                        "Zeile\x1A"
+                        "1\x1A\r\n" +
+                            std::string(300, 'L') + "\r\nohne Ende");
+  ProgramContext context =
+      Context({"C:\\TORVEL\\PROGRAMM\\LISTE.TXT", "Hans", "Meier@ALPHA",
+               "anna$b$c@own", "Neue", "Liste"});
   EXPECT_EQ(RunTextToPacket(context), 0);
   auto packets = Packets();
   ASSERT_EQ(packets.size(), 1u);
@@ -93,8 +94,8 @@ TEST_F(SupportPrograms, TextToPacketWritesOneMessageOfTheFile) {
   EXPECT_EQ(m.Header.Route, "");
   EXPECT_EQ(m.Header.MessageId.substr(0, 18), "15.03.202410:00:00");
   EXPECT_NE(m.Header.MessageId.find("@TVL2PKT_MAILER"), std::string::npos);
-  EXPECT_EQ(m.Body, "Zeile 1\x1A\r\n" + std::string(300, 'L') +
-                        "\r\nohne Ende\r\n");
+  EXPECT_EQ(m.Body,
+            "Zeile 1\x1A\r\n" + std::string(300, 'L') + "\r\nohne Ende\r\n");
   EXPECT_EQ(m.Header.Length, std::to_string(m.Body.size()));
 
   ProgramContext oneWord = Context({"C:\\TORVEL\\PROGRAMM\\LISTE.TXT", "Hans",
@@ -107,8 +108,8 @@ TEST_F(SupportPrograms, TextToPacketWritesOneMessageOfTheFile) {
 }
 
 TEST_F(SupportPrograms, TextToPacketWithoutItsSourceEndsWithTheRunTimeError) {
-  ProgramContext context = Context({"C:\\TORVEL\\PROGRAMM\\NIX.TXT", "Hans",
-                                    "Meier@ALPHA", "X@Y", "Wort"});
+  ProgramContext context = Context(
+      {"C:\\TORVEL\\PROGRAMM\\NIX.TXT", "Hans", "Meier@ALPHA", "X@Y", "Wort"});
   try {
     RunTextToPacket(context);
     FAIL();

@@ -3,7 +3,7 @@
 #include "net/support_programs.h"
 
 int main(int argc, char** argv) {
-  return torvel::RunProgram(argc, argv, {}, [](torvel::ProgramContext& c) {
+  return torvel::RunProgramMain(argc, argv, {}, [](torvel::ProgramContext& c) {
     return torvel::RunChecker(c);
   });
 }

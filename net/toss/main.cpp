@@ -3,7 +3,7 @@
 #include "net/net_program.h"
 
 int main(int argc, char** argv) {
-  return torvel::RunProgram(argc, argv, {}, [](torvel::ProgramContext& c) {
+  return torvel::RunProgramMain(argc, argv, {}, [](torvel::ProgramContext& c) {
     return torvel::RunNetProgram(c);
   });
 }

@@ -6,8 +6,7 @@ int main(int argc, char** argv) {
   torvel::ProgramOptions options;
   options.PortIsFirstArgument = false;
   options.UsesScreen = false;
-  return torvel::RunProgram(argc, argv, options,
-                            [](torvel::ProgramContext& c) {
-                              return torvel::RunTextToPacket(c);
-                            });
+  return torvel::RunProgramMain(
+      argc, argv, options,
+      [](torvel::ProgramContext& c) { return torvel::RunTextToPacket(c); });
 }
