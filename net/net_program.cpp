@@ -9,6 +9,7 @@
 #include "base/text_routines.h"
 #include "mail/packet_publish.h"
 #include "net/distributor.h"
+#include "net/node_buffers.h"
 #include "net/net_settings.h"
 #include "platform/dos/dos_file.h"
 #include "platform/dos/dos_path.h"
@@ -160,10 +161,8 @@ int RunNetProgram(ProgramContext& context) {
     return 0;
   Distributor distributor(settings);
   RenameGateBuffer(settings, distributor);
-  if (port == "001" && AnyFileMatches(settings.TreeDir("ZCON\\GET") + "\\*.*"))
-    LogNotDone(
-        "TVL_ZCON is not part of this build; \\TORVEL\\ZCON\\GET is "
-        "left as it is");
+  if (HandOverToZcon(settings))
+    return 0;
 
   auto packetsWaiting = [&] { return AnyFileMatches(netTmp + "\\*.PKT"); };
   if (port != "001")
@@ -188,6 +187,8 @@ int RunNetProgram(ProgramContext& context) {
   StoreLoginTime();
   distributor.RunDistributor(packets);
   distributor.SendNewBoardsNotice();
+  PackNodeBuffers(settings);
+  ResetSerialPortAfterRun(settings);
   DeleteFileIfExists(settings.ProgramFile("GATE."));
   return 0;
 }
