@@ -99,8 +99,12 @@ void DrawChatScreen() {
   SetForeground(kBrightCyan);
 }
 
+// Both screens' cursors stand where the mirror's does, so a move is sent
+// only when the other side wrote meanwhile.
 void PlaceCursor(const ChatHalf& half) {
-  MoveCursor(half.X, half.Y);
+  const Screen& screen = GetScreen();
+  if (screen.WhereX() != half.X || screen.WhereY() != half.Y)
+    MoveCursor(half.X, half.Y);
 }
 
 void ClearRow(int y) {
@@ -116,7 +120,7 @@ void AdvanceLine(ChatHalf& half) {
   half.X = 1;
   ClearRow(half.Y);
   ClearRow(half.Y >= half.Bottom ? half.Top : half.Y + 1);
-  PlaceCursor(half);
+  MoveCursor(half.X, half.Y);
 }
 
 void EndLine(ChatHalf& half) {
