@@ -46,8 +46,11 @@ void TakeHandover(const CallHandover& handover) {
 }
 
 void TakeCallFlags(const TCallFlags& flags) {
+  TSerialState& serial = SerialState();
+  serial.FossilAllowed = flags.FossilAllowed != 0;
+  serial.FossilActive = flags.FossilActive != 0;
+  serial.LocalCall = flags.LocalCall != 0;
   CallState().LocalCall = flags.LocalCall != 0;
-  SerialState().LocalCall = flags.LocalCall != 0;
 }
 
 bool IsLocalCall() {

@@ -99,8 +99,9 @@ void PrepareCallState(const NodeSettings& node);
 // seconds and the login time (which the time routines count from).
 void TakeHandover(const CallHandover& handover);
 
-// The call flags of LOC.<port>: the local-call flag for the caller I/O and
-// the serial driver alike.
+// The call flags of LOC.<port> that the call's units keep: FOSSIL allowed
+// and active for the serial driver, the local-call flag for the caller I/O
+// and the serial driver alike.  The others are the modules' own.
 void TakeCallFlags(const TCallFlags& flags);
 
 bool IsLocalCall();
