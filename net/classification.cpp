@@ -83,8 +83,7 @@ bool Distributor::IsBoardDuplicate() {
     return false;
   std::string index =
       BoardDirectory(board) + "\\" + std::string(kMailIndexName);
-  std::optional<bool> holds =
-      lookups_->IndexHoldsId(FullDosPath(index), message_.MessageId);
+  std::optional<bool> holds = lookups_->IndexHoldsId(index, message_.MessageId);
   if (!holds) {
     ShowWaitBox("Tvlmail.TVL nicht gefunden !");
     return false;

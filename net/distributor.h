@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -22,10 +23,12 @@
 #include "base/board_file.h"
 #include "mail/mail_index.h"
 #include "mail/net_packet.h"
+#include "mail/packet_publish.h"
 #include "net/distribution_journal.h"
 #include "net/message_numbers.h"
 #include "net/net_lookups.h"
 #include "net/net_settings.h"
+#include "platform/dos/text_file.h"
 
 namespace torvel {
 
@@ -166,6 +169,7 @@ class Distributor {
                                   std::string_view extension = "PKT");
   void CopyToCollection(const std::string& path, std::string_view bytes);
   void SyncCollections();
+  void CloseLogs();
   void StartMessageEffects(std::vector<JournalAction> replay);
 
   // The run.
@@ -216,7 +220,11 @@ class Distributor {
   std::vector<JournalAction> replay_;
   int outputNumber_ = 0;
   int copyNumber_ = 0;
-  std::set<std::string> touchedCollections_;
+  // The collections written in the packet in hand, held locked until the
+  // packet is done (no packer takes a collection half-way), and the logs
+  // of the run, held open.
+  std::map<std::string, LockedCollection> collections_;
+  std::map<std::string, TextWriter> logs_;
 };
 
 }  // namespace torvel
