@@ -12,6 +12,7 @@
 #include "platform/dos/dos_path.h"
 #include "platform/dos/find_files.h"
 #include "platform/dos/text_file.h"
+#include "platform/keyboard/keyboard.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/program_exit.h"
 #include "platform/screen/screen.h"
@@ -73,7 +74,11 @@ void Distributor::HandleMessage(PacketInput& packet) {
   ClassifyMessage();
   if (settings_.Mode == "ZEIGE") {
     WriteLocalLine(std::to_string(static_cast<int>(message_.Class)));
-    WaitForKey(13);
+    try {
+      WaitForKey(13);
+    } catch (const KeyInputEnded&) {
+      // Without a keyboard the run goes on by itself.
+    }
   }
   ApplyPacketChecks();
   switch (message_.Class) {

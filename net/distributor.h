@@ -116,6 +116,7 @@ class Distributor {
   void StopMail();
   bool IsBoardDuplicate();
   bool IsOwnGeneratedSender() const;
+  void ShowDebugClass();
 
   // Delivery (class 1, 2, 3, 4, 5).
   void HandleBoardMessage();
