@@ -206,6 +206,7 @@ void Distributor::CreateNetBoard(const std::string& name) {
                       Cp437ToUtf8(name) + ": board directory not created");
   AppendLog(settings_.ProgramFile("NEWBRETT.001"), {name});
   lookups_->BoardsChanged();
+  ReadBoardDirectoryCounter();
   board_ = record;
 }
 

@@ -99,7 +99,6 @@ void Distributor::HandleMessage(PacketInput& packet) {
       SkipBody();
       break;
   }
-  lastRoute_ = message_.Route;
 }
 
 void Distributor::DistributePacket(const std::string& packetPath,

@@ -95,8 +95,6 @@ class Distributor {
   const PacketStatistics& Statistics() const { return statistics_; }
   const DistributionCounts& Counts() const { return counts_; }
   NetLookups& Lookups() { return *lookups_; }
-  // Gate mode for the packet in hand (a gate poll's POLLDAT).
-  void SetGateMode(bool on) { gateMode_ = on; }
   // The packet that is a gate poll's buffer: gate mode while it is
   // distributed.
   void SetGatePacket(std::string name) { gatePacket_ = std::move(name); }
@@ -214,7 +212,6 @@ class Distributor {
   // The message-index record buffer: the record last filled in the run
   // (a notice names its recipient and sender, NET_BIN.TVL its subject).
   TMailIndexRecord index_ = ZeroRecord<TMailIndexRecord>();
-  std::string lastRoute_;
 
   // The message in hand: what a killed run noted for it, and how many of
   // its outputs and copies were made so far.
