@@ -163,15 +163,6 @@ uint16_t ParseDbaseII(TDbfFile& table, std::string_view start) {
                      kDbaseIILayout);
 }
 
-const TDbfField* FindField(const TDbfFile& table, std::string_view name) {
-  const std::string wanted = UpperCaseText(name);
-  const TDbfField* found = nullptr;
-  for (const TDbfField& field : table.Fields)
-    if (UpperCaseText(field.Name.Get()) == wanted)
-      found = &field;  // the last of two equal names counts
-  return found;
-}
-
 int64_t RecordOffset(const TDbfFile& table, int32_t n) {
   return static_cast<int64_t>(table.HeaderLength) +
          static_cast<int64_t>(n - 1) * table.RecordLength;
@@ -299,9 +290,18 @@ uint16_t DbfAppend(TDbfFile& table) {
   return DbfWrite(table, table.RecordCount + 1);
 }
 
+const TDbfField* DbfFindField(const TDbfFile& table, std::string_view name) {
+  const std::string wanted = UpperCaseText(name);
+  const TDbfField* found = nullptr;
+  for (const TDbfField& field : table.Fields)
+    if (UpperCaseText(field.Name.Get()) == wanted)
+      found = &field;  // the last of two equal names counts
+  return found;
+}
+
 std::string DbfGetField(TDbfFile& table, std::string_view name) {
   SetResult(kDosOk);
-  const TDbfField* field = FindField(table, name);
+  const TDbfField* field = DbfFindField(table, name);
   if (field == nullptr || table.RecordBuffer.size() < table.RecordLength)
     return std::string();
   std::string value =
@@ -315,7 +315,7 @@ std::string DbfGetField(TDbfFile& table, std::string_view name) {
 void DbfPutField(TDbfFile& table, std::string_view name,
                  std::string_view value) {
   SetResult(kDosOk);
-  const TDbfField* field = FindField(table, name);
+  const TDbfField* field = DbfFindField(table, name);
   if (field == nullptr || table.RecordBuffer.size() < table.RecordLength)
     return;
   constexpr std::size_t kPaddedValue = 80;

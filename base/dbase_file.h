@@ -97,6 +97,10 @@ uint16_t DbfGoto(TDbfFile& table, int32_t n);
 uint16_t DbfWrite(TDbfFile& table, int32_t n);
 uint16_t DbfAppend(TDbfFile& table);
 
+// The field of that name (upper-cased names compared; of two equal names
+// the last); nullptr when the table has none.
+const TDbfField* DbfFindField(const TDbfFile& table, std::string_view name);
+
 // The field of the current record without trailing blanks; D fields as
 // DD.MM.CCYY.  "" for a name the table does not have.
 std::string DbfGetField(TDbfFile& table, std::string_view name);
