@@ -83,7 +83,7 @@ std::string BoardTablePath(const NodeSettings& node) {
 std::optional<std::vector<NodeTableEntry>> ProgramNodeTable(
     const NodeSettings& node) {
   auto nodes = ReadNodeTable(NodeTablePath(node));
-  if (!nodes)
+  if (!nodes && FileExists(NodeTablePath(node)))
     ReportListProblem(NodeTablePath(node) +
                       " holds no usable node; the net lists stay as they are");
   return nodes;

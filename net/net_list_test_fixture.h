@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/dbase_test_fixture.h"
+#include "net/net_test_fixture.h"
 
 namespace torvel::testing {
 
@@ -56,6 +57,17 @@ inline std::string BoardTableBytes(const std::vector<BoardRow>& boards) {
                         level(3), level(2), level(1), level(0), "NB", "42"}});
   }
   return DbaseIIIBytes(BoardTableFields(), records);
+}
+
+// A message waiting in \TORVEL\NET for the server: recipient and sender,
+// no route yet, the rest as usual.
+inline TestMessage OutgoingMessage(const std::string& recipient,
+                                   const std::string& sender) {
+  TestMessage message;
+  message.Recipient = recipient;
+  message.Sender = sender;
+  message.Route = "";
+  return message;
 }
 
 }  // namespace torvel::testing

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "base/text_routines.h"
+#include "net/net_list_test_fixture.h"
 #include "net/net_test_fixture.h"
 #include "tests/support/scoped_variable.h"
 
@@ -12,17 +13,9 @@ namespace torvel {
 namespace {
 
 using testing::TestMessage;
+constexpr auto Outgoing = testing::OutgoingMessage;
 
 constexpr const char* kNet = "C:\\TORVEL\\NET\\";
-
-// A message for the server: recipient and sender, the rest as usual.
-TestMessage Outgoing(const std::string& recipient, const std::string& sender) {
-  TestMessage message;
-  message.Recipient = recipient;
-  message.Sender = sender;
-  message.Route = "";
-  return message;
-}
 
 std::string ListLine(const std::string& board) {
   return PadRight(board, 80) + " \xB3 0 0 0 0 \xB3 Verwalter";
