@@ -200,6 +200,52 @@ TEST_F(BoardLists, BoardListRecordsComeFromTheTableFields) {
             std::to_string(net_.Read("BLISTE.DBF").size()) + "\r\n");
 }
 
+// The screen as it stood last before it was cleared: the import ends in
+// a fresh text mode.
+class LastFullScreen : public ScreenObserver {
+ public:
+  explicit LastFullScreen(Screen& screen) : screen_(screen) {
+    screen_.SetObserver(this);
+  }
+  ~LastFullScreen() override { screen_.SetObserver(nullptr); }
+  void ScreenChanged() override {
+    std::string text = DumpScreenText(screen_);
+    std::size_t end = text.find_last_not_of('\n');
+    if (end != std::string::npos)
+      Text = text.substr(0, end + 1);
+  }
+  void BellRung() override {}
+  std::string Text;
+
+ private:
+  Screen& screen_;
+};
+
+TEST_F(BoardLists, TheImportShowsEveryBoardAndTheTotal) {
+  WriteBoardTable(kBoards);
+  LastFullScreen seen(screen_);
+  ImportBoardList(node_);
+  EXPECT_EQ(DumpScreenText(screen_).find_first_not_of("\n"), std::string::npos);
+  const std::string dashes(75, '-');
+  EXPECT_EQ(seen.Text.substr(seen.Text.find("... BRETTER ...")),
+            "... BRETTER ...\n"
+            "Anzahl der Bretter: 3\n"
+            "~~~~~~~~~~~~~~~~~~~\n"
+            "Übernehme Netzbretter...\n"
+            "\n"
+            "1   : TVL-NET/ALLGEMEIN\n"
+            "Alles\n"
+            "und noch mehr\n" +
+                dashes + "\n2   : /Z-NETZ/" + std::string(42, 'N') + "\n" +
+                std::string(79, 'i') + "\n" + std::string(79, 'j') + "\n" +
+                dashes +
+                "\n"
+                "3   : TVL-NET/LEER\n" +
+                dashes +
+                "\n"
+                "Gesamt-Bretter: 3");
+}
+
 TEST_F(BoardLists, BoardListTextHasTheNameColumnAndTheLevels) {
   WriteBoardTable(kBoards);
   ImportBoardList(node_);
