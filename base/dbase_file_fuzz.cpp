@@ -24,8 +24,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     table.RecordBuffer = bytes.substr(at, table.RecordLength);
     at += table.RecordLength;
     for (const TDbfField& field : table.Fields) {
+      // Of two fields of one name the last is read; a date gains two dots.
+      const TDbfField* read = DbfFindField(table, field.Name.Get());
       std::string value = DbfGetField(table, field.Name.Get());
-      if (value.size() > field.Length + 2u)  // a date gains its two dots
+      if (read == nullptr || value.size() > read->Length + 2u)
         std::abort();
       DbfPutField(table, field.Name.Get(), value + "xyz");
       if (table.RecordBuffer.size() != table.RecordLength)
