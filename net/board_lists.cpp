@@ -101,6 +101,21 @@ void MoveTable(const std::string& from, const std::string& to) {
   DeleteFileIfExists(from);
 }
 
+// A table from \TORVEL\NET_TMP replaces the program directory's one when
+// it is usable; a damaged one is left where it arrived.
+bool TakeOverTable(const NodeSettings& node, const char* name,
+                   std::string_view what,
+                   bool (*isUsable)(std::string_view path)) {
+  const std::string arrived = TreeDirectoryOf(node, "NET_TMP") + "\\" + name;
+  if (!isUsable(arrived)) {
+    ReportListProblem(arrived + " holds no usable " + std::string(what) +
+                      "; the old " + std::string(what) + " list is kept");
+    return false;
+  }
+  MoveTable(arrived, ProgramFileOf(node, name));
+  return true;
+}
+
 void WriteTitle(std::string_view mode) {
   WriteLocalLine("DBF2TVL " + std::string(mode) + " - TORVEL-Mailboxsystem");
 }
@@ -347,26 +362,16 @@ void ExportLocalNodes(const NodeSettings& node, std::string_view ownNode) {
 }
 
 bool TakeOverNodeTable(const NodeSettings& node) {
-  const std::string arrived =
-      TreeDirectoryOf(node, "NET_TMP") + "\\" + kNodeTableName;
-  if (!ReadNodeTable(arrived)) {
-    ReportListProblem(arrived +
-                      " holds no usable node; the old node list is kept");
-    return false;
-  }
-  MoveTable(arrived, NodeTablePath(node));
-  return true;
+  return TakeOverTable(node, kNodeTableName, "node", [](std::string_view path) {
+    return ReadNodeTable(path).has_value();
+  });
 }
 
 bool TakeOverBoardTable(const NodeSettings& node) {
-  const std::string arrived =
-      TreeDirectoryOf(node, "NET_TMP") + "\\" + kBoardTableName;
-  if (!ReadBoardTable(arrived)) {
-    ReportListProblem(arrived +
-                      " holds no usable board; the old board list is kept");
+  if (!TakeOverTable(node, kBoardTableName, "board", [](std::string_view path) {
+        return ReadBoardTable(path).has_value();
+      }))
     return false;
-  }
-  MoveTable(arrived, BoardTablePath(node));
   // A new list of the same size as the old one is still a new list.
   DeleteFileIfExists(ProgramFileOf(node, kBoardTableSizeName));
   return true;

@@ -4,6 +4,7 @@
 
 #include "base/dbase_file.h"
 #include "net/net_list_test_fixture.h"
+#include "net/net_list_tool.h"
 #include "net/net_test_fixture.h"
 #include "platform/exec/process.h"
 #include "tests/support/scoped_variable.h"
@@ -165,6 +166,32 @@ TEST_F(Dbf2TvlProcess, TheFilterWithoutPollSettingsEndsWithTheRunTimeError) {
                             "TVL-NET/NICHT", "HANS@FREMD")}));
   EXPECT_EQ(Run({"NETMAILS"}), 2);
   EXPECT_TRUE(tree().Exists("C:\\TORVEL\\NET\\A.PKT"));
+}
+
+TEST(NetListToolPort, FromTheArgumentTheEnvironmentOrTheDefault) {
+  struct Case {
+    std::vector<std::string> Arguments;
+    const char* Environment;
+    const char* Port;
+  };
+  const Case cases[] = {
+      {{"POINTS", "002"}, nullptr, "002"},
+      {{"POINTS", "0045"}, "007", "004"},  // cut to three characters
+      {{"POINTS"}, "007", "007"},
+      {{"POINTS", ""}, "A1", "A1"},
+      {{"POINTS"}, nullptr, "001"},
+      {{}, "", "001"},
+      {{"POINTS", "..\\"}, nullptr, "001"},
+      {{"POINTS"}, "1/2", "001"},
+      {{"POINTS"}, "0001", "001"},
+  };
+  for (const Case& c : cases) {
+    testing::ScopedVariable port("PORT", c.Environment);
+    ProgramContext context;
+    context.Arguments = c.Arguments;
+    EXPECT_EQ(NetListToolPort(context), c.Port)
+        << (c.Environment ? c.Environment : "(unset)");
+  }
 }
 
 }  // namespace
