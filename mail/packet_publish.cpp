@@ -5,6 +5,7 @@
 #include "platform/dos/dos_file.h"
 #include "platform/dos/dos_path.h"
 #include "platform/dos/file_lock.h"
+#include "platform/runtime/random_source.h"
 
 namespace torvel {
 
@@ -20,20 +21,36 @@ std::string UniqueName(std::string_view extension) {
 }
 
 // The bytes in a new temp file of `dosDir`, synced and closed; its path.
+// The name is one of the temp names of atomic rewrites, which no DOS
+// search shows, so a writer killed half-way leaves nothing a packet search
+// finds, and RemoveStaleTempFiles sweeps it away later.
 DosResult<std::string> WriteTempFile(std::string_view dosDir,
                                      std::string_view bytes) {
-  auto temp = CreateUniqueFile(dosDir, "TMP");
-  if (!temp)
-    return DosResult<std::string>::Failure(temp.Error());
-  try {
-    temp->File.Write(bytes);
-    temp->File.Sync();
-    temp->File.Close();
-  } catch (const RunTimeError& error) {
-    DeleteDosFile(temp->DosPath, DeleteMode::kEvenReadOnly);
-    return DosResult<std::string>::Failure(error.Code());
+  static constexpr char kChars[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  int error = kFileExists;
+  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+    std::string name = "~T";
+    for (int i = 0; i < 6; ++i)
+      name += kChars[RandomBelow(36)];
+    std::string path = std::string(dosDir) + "\\" + name + ".$$$";
+    auto file = DosFile::CreateExclusive(path);
+    if (!file) {
+      error = file.Error();
+      if (error == kFileExists)
+        continue;
+      break;
+    }
+    try {
+      file->Write(bytes);
+      file->Sync();
+      file->Close();
+    } catch (const RunTimeError& failure) {
+      DeleteDosFile(path, DeleteMode::kEvenReadOnly);
+      return DosResult<std::string>::Failure(failure.Code());
+    }
+    return path;
   }
-  return temp->DosPath;
+  return DosResult<std::string>::Failure(error);
 }
 
 // Gives the finished temp file its final name; a name taken meanwhile is

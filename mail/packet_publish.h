@@ -5,6 +5,7 @@
 // never reads half a packet.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -15,6 +16,10 @@
 #include "platform/dos/file_lock.h"
 
 namespace torvel {
+
+// Temp files of a publisher that was killed outright: how old they must
+// be before a sweep (RemoveStaleTempFiles) takes them away.
+inline constexpr std::chrono::seconds kStalePublishAge{3600};
 
 // Writes `bytes` as a new packet MakeUniqueFileName + "." + extension in
 // `dosDir` (never over an existing file).  The packet's full DOS path, or

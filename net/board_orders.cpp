@@ -115,7 +115,12 @@ void Distributor::OrderBoards(const std::string& node, uint8_t level,
     if (IsBoardInNodeList(node, board)) {
       report.push_back(PadRight(board, 40) + " war bereits bestellt !!");
     } else if (IsBoardOrderAllowed(board, level)) {
-      AppendLog(list, {board});
+      // Straight into the list, which a cancel may replace.
+      auto writer = TextWriter::Append(list);
+      if (!writer)
+        RaiseRunTimeError(writer.Error(), Cp437ToUtf8(list));
+      writer->WriteLine(board);
+      writer->Close();
       report.push_back(PadRight(board, 40) + " wurde bestellt...");
     } else {
       report.push_back(PadRight(board, 40) + " DARF NICHT BESTELLT WERDEN!!!");

@@ -83,8 +83,7 @@ bool Distributor::IsBoardDuplicate() {
     return false;
   std::string index =
       BoardDirectory(board) + "\\" + std::string(kMailIndexName);
-  std::optional<bool> holds =
-      lookups_->IndexHoldsId(FullDosPath(index), message_.MessageId);
+  std::optional<bool> holds = lookups_->IndexHoldsId(index, message_.MessageId);
   if (!holds) {
     ShowWaitBox("Tvlmail.TVL nicht gefunden !");
     return false;
@@ -126,6 +125,25 @@ void Distributor::ClassifyMessage() {
     WriteAt(23, 17, "Lösche Brett-DUPE: "_cp + recipient);
     SendSystemNotice(TNoticeKind::kDuplicate);
   }
+  if (settings_.Debug && Contains(recipient, "@"))
+    ShowDebugClass();
+}
+
+void Distributor::ShowDebugClass() {
+  static constexpr const char* kWords[] = {
+      "", "Brett", "Lokal User", "Weiter leiten", "Schrott", "DUPE"};
+  static constexpr const char* kLogWords[] = {
+      "", "BRETT", "LOKALER USER", "NODE/POINT", "SCHROTT", "DUPE"};
+  auto number = static_cast<std::size_t>(message_.Class);
+  if (number > 5)
+    return;
+  WriteAt(50, 1,
+          "EMP-STATUS: " + std::to_string(number) + " " + kWords[number]);
+  AppendLog(settings_.ProgramFile("NET_PMS." + settings_.Port()),
+            {GetDateText() + "/" + GetTimeText(true) + " \xB3 " +
+                 PadRight(message_.Sender, 20) + " -> " +
+                 PadRight(message_.Recipient, 20) + " \xB3" + kLogWords[number],
+             "", std::string(78, '\xC4')});
 }
 
 void Distributor::ApplyPacketChecks() {

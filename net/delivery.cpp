@@ -206,6 +206,7 @@ void Distributor::CreateNetBoard(const std::string& name) {
                       Cp437ToUtf8(name) + ": board directory not created");
   AppendLog(settings_.ProgramFile("NEWBRETT.001"), {name});
   lookups_->BoardsChanged();
+  ReadBoardDirectoryCounter();
   board_ = record;
 }
 
@@ -388,12 +389,23 @@ void Distributor::HandleJunk() {
 
 void Distributor::AppendLog(const std::string& file,
                             const std::vector<std::string>& lines) {
-  auto writer = TextWriter::Append(file);
-  if (!writer)
-    RaiseRunTimeError(writer.Error(), Cp437ToUtf8(file) + ": cannot append");
+  auto open = logs_.find(file);
+  if (open == logs_.end()) {
+    auto writer = TextWriter::Append(file);
+    if (!writer)
+      RaiseRunTimeError(writer.Error(), Cp437ToUtf8(file) + ": cannot append");
+    open = logs_.emplace(file, std::move(*writer)).first;
+  }
   for (const std::string& line : lines)
-    writer->WriteLine(line);
-  writer->Close();
+    open->second.WriteLine(line);
+  // Each entry is in the file when the next message is taken.
+  open->second.Flush();
+}
+
+void Distributor::CloseLogs() {
+  for (auto& [file, writer] : logs_)
+    writer.Close();
+  logs_.clear();
 }
 
 }  // namespace torvel

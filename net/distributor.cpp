@@ -12,6 +12,7 @@
 #include "platform/dos/dos_path.h"
 #include "platform/dos/find_files.h"
 #include "platform/dos/text_file.h"
+#include "platform/keyboard/keyboard.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/program_exit.h"
 #include "platform/screen/screen.h"
@@ -73,7 +74,11 @@ void Distributor::HandleMessage(PacketInput& packet) {
   ClassifyMessage();
   if (settings_.Mode == "ZEIGE") {
     WriteLocalLine(std::to_string(static_cast<int>(message_.Class)));
-    WaitForKey(13);
+    try {
+      WaitForKey(13);
+    } catch (const KeyInputEnded&) {
+      // Without a keyboard the run goes on by itself.
+    }
   }
   ApplyPacketChecks();
   switch (message_.Class) {
@@ -94,7 +99,6 @@ void Distributor::HandleMessage(PacketInput& packet) {
       SkipBody();
       break;
   }
-  lastRoute_ = message_.Route;
 }
 
 void Distributor::DistributePacket(const std::string& packetPath,
@@ -159,6 +163,7 @@ void Distributor::ResumeOrQuarantineLeftover() {
 void Distributor::FinishPacket(const std::string& path) {
   // The packet goes only when everything made of it is on the disk.
   SyncCollections();
+  CloseLogs();
   DeleteDosFile(path, DeleteMode::kEvenReadOnly);
 }
 
@@ -210,26 +215,33 @@ void Distributor::UpdateBoardDates() {
                                      FilePermissions::kShared);
     std::vector<TBoardRecord>& boards = file.Records();
     std::unordered_map<std::string, std::size_t> byKey;
-    for (std::size_t i = 0; i < boards.size(); ++i)
-      byKey.emplace(UpperCaseText(BoardNameOf(boards[i])), i);
+    std::unordered_map<std::string, std::size_t> byName;
+    for (std::size_t i = 0; i < boards.size(); ++i) {
+      std::string name = BoardNameOf(boards[i]);
+      byKey.emplace(UpperCaseText(name), i);
+      byName.emplace(std::move(name), i);
+    }
+    const std::string date = GetDateText();
+    const std::string time = GetTimeText(true);
     bool changed = false;
+    std::set<std::string> done;
     for (const std::string& name : names) {
+      if (!done.insert(name).second)
+        continue;
       std::string key = UpperCaseText(
           !name.empty() && name[0] == '/' ? name.substr(1) : name);
       auto found = byKey.find(key);
       if (found == byKey.end())
         continue;
-      std::string stored = BoardNameOf(boards[found->second]);
-      for (TBoardRecord& board : boards) {
-        if (BoardNameOf(board) != stored)
-          continue;
-        if (board.Name.Size() > 0 && board.Name.Chars[0] == kSlashMark)
-          board.Name.Chars[0] = '/';
-        board.LastDate = GetDateText();
-        board.LastTime = GetTimeText(true);
-        changed = true;
-        break;
-      }
+      // FindBoard's record, written back over the first board of exactly
+      // its name, as UpdateBoard does.
+      TBoardRecord& board =
+          boards[byName.at(BoardNameOf(boards[found->second]))];
+      if (board.Name.Size() > 0 && board.Name.Chars[0] == kSlashMark)
+        board.Name.Chars[0] = '/';
+      board.LastDate = date;
+      board.LastTime = time;
+      changed = true;
     }
     if (changed)
       file.Replace();
@@ -267,6 +279,8 @@ void Distributor::RunDistributor(int packetsLeft) {
   nodeListsPresent_ = FileExists(settings_.ProgramFile("*.BST"));
   previousBoard_ = std::string(1, '\0');
 
+  for (const char* dir : {"NET_TMP", "NET", "SCHROTT", "BIN"})
+    RemoveStaleTempFiles(settings_.TreeDir(dir), kStalePublishAge);
   auto journal = DistributionJournal::Open(settings_.TreeDir("NET_TMP"));
   if (!journal)
     RaiseRunTimeError(journal.Error(), "\\TORVEL\\NET_TMP\\PAKET");
@@ -276,6 +290,7 @@ void Distributor::RunDistributor(int packetsLeft) {
   journal_->Close();
   journal_.reset();
 
+  CloseLogs();
   numbers_->Finish();
   WriteBoardMessageTotal();
   ShowProgressBar(" Verteile Paket: ", 12, 10, lastPacketSize_, lastPacketSize_,
@@ -289,6 +304,7 @@ void Distributor::RunDistributor(int packetsLeft) {
             {GetDateText(), GetTimeText(false),
              std::to_string(statistics_.PrivateMessages),
              std::to_string(statistics_.UucpMessages), "-------"});
+  CloseLogs();
   if (settings_.Switches.Get(SwitchName::SignalTones)) {
     for (int i = 0; i < 3; ++i) {
       Beep();

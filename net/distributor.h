@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -22,10 +23,12 @@
 #include "base/board_file.h"
 #include "mail/mail_index.h"
 #include "mail/net_packet.h"
+#include "mail/packet_publish.h"
 #include "net/distribution_journal.h"
 #include "net/message_numbers.h"
 #include "net/net_lookups.h"
 #include "net/net_settings.h"
+#include "platform/dos/text_file.h"
 
 namespace torvel {
 
@@ -92,8 +95,6 @@ class Distributor {
   const PacketStatistics& Statistics() const { return statistics_; }
   const DistributionCounts& Counts() const { return counts_; }
   NetLookups& Lookups() { return *lookups_; }
-  // Gate mode for the packet in hand (a gate poll's POLLDAT).
-  void SetGateMode(bool on) { gateMode_ = on; }
   // The packet that is a gate poll's buffer: gate mode while it is
   // distributed.
   void SetGatePacket(std::string name) { gatePacket_ = std::move(name); }
@@ -113,6 +114,7 @@ class Distributor {
   void StopMail();
   bool IsBoardDuplicate();
   bool IsOwnGeneratedSender() const;
+  void ShowDebugClass();
 
   // Delivery (class 1, 2, 3, 4, 5).
   void HandleBoardMessage();
@@ -166,6 +168,7 @@ class Distributor {
                                   std::string_view extension = "PKT");
   void CopyToCollection(const std::string& path, std::string_view bytes);
   void SyncCollections();
+  void CloseLogs();
   void StartMessageEffects(std::vector<JournalAction> replay);
 
   // The run.
@@ -209,14 +212,17 @@ class Distributor {
   // The message-index record buffer: the record last filled in the run
   // (a notice names its recipient and sender, NET_BIN.TVL its subject).
   TMailIndexRecord index_ = ZeroRecord<TMailIndexRecord>();
-  std::string lastRoute_;
 
   // The message in hand: what a killed run noted for it, and how many of
   // its outputs and copies were made so far.
   std::vector<JournalAction> replay_;
   int outputNumber_ = 0;
   int copyNumber_ = 0;
-  std::set<std::string> touchedCollections_;
+  // The collections written in the packet in hand, held locked until the
+  // packet is done (no packer takes a collection half-way), and the logs
+  // of the run, held open.
+  std::map<std::string, LockedCollection> collections_;
+  std::map<std::string, TextWriter> logs_;
 };
 
 }  // namespace torvel

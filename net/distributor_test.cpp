@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "net/net_test_fixture.h"
 #include "platform/runtime/program_exit.h"
 #include "tests/support/exit_code.h"
@@ -125,6 +127,29 @@ TEST_F(DistributorRun, MissingMessageCounterEndsTheRunBeforeAnything) {
   EXPECT_TRUE(net_.BoardIndexRecords(5).empty());
   EXPECT_NE(RowText(screen_, 1).find("TVLMAIL.001 nicht gefunden."),
             std::string::npos);
+}
+
+TEST_F(DistributorRun, WithoutNetTmpTheRunStopsAndTouchesNothingElse) {
+  // No change into the program directory as a fall-back, where the search
+  // for packets would take and delete whatever *.PKT lies there.
+  net_.Write("LIEGT.PKT", "keep");
+  std::filesystem::remove_all(net_.Tree().HostPath("C:\\TORVEL\\NET_TMP"));
+  EXPECT_THROW(Run(), RunTimeError);
+  EXPECT_EQ(net_.Read("LIEGT.PKT"), "keep");
+}
+
+TEST_F(DistributorRun, NetBoardsWithoutDefaultsGoOntoTheNodesDrive) {
+  net_.WriteLines("AUTONET.INI", {"ALPHA"});
+  TestMessage m;
+  m.Recipient = "TVL-NET/NEU";
+  m.Route = "ALPHA";
+  net_.WritePacket("IN.PKT", {m});
+  Run();
+  auto boards = net_.Boards();
+  ASSERT_EQ(boards.size(), 1u);
+  EXPECT_EQ(boards[0].Drive.Get(), "C");
+  EXPECT_EQ(net_.BoardIndexRecords(std::stoi(boards[0].Directory.Get())).size(),
+            1u);
 }
 
 TEST_F(DistributorRun, EmptyPacketIsDeletedUnreadAndBadLinesAreSkipped) {

@@ -16,11 +16,12 @@ namespace {
 
 constexpr int kPublishAttempts = 100;
 
+// The last note of an output: a name found taken was followed by another.
 const JournalAction* FindAction(const std::vector<JournalAction>& actions,
                                 char kind, int number) {
-  for (const JournalAction& action : actions)
-    if (action.Kind == kind && action.Number == number)
-      return &action;
+  for (auto action = actions.rbegin(); action != actions.rend(); ++action)
+    if (action->Kind == kind && action->Number == number)
+      return &*action;
   return nullptr;
 }
 
@@ -55,11 +56,10 @@ Distributor::StoredBody Distributor::StoreBody(const std::string& dir,
     DeleteDosFile(action.Path, DeleteMode::kEvenReadOnly);
   }
   int32_t number = numbers_->Reserve();
-  std::string index = FullDosPath(indexPath);
   auto name =
       StoreMessageBody(dir, number, "", bytes, [&](const std::string& path) {
         if (journal_)
-          journal_->Note({'B', 0, 0, index, FullDosPath(path)});
+          journal_->Note({'B', 0, 0, indexPath, path});
       });
   if (!name)
     RaiseRunTimeError(name.Error(), Cp437ToUtf8(dir) + ": body not written");
@@ -75,7 +75,7 @@ void Distributor::AppendIndex(const std::string& indexPath,
   int error = AppendMailIndexRecord(indexPath, record);
   if (error != kDosOk)
     RaiseRunTimeError(error, Cp437ToUtf8(indexPath) + ": cannot append");
-  lookups_->IdAppended(FullDosPath(indexPath), record.MessageId.Get());
+  lookups_->IdAppended(indexPath, record.MessageId.Get());
 }
 
 std::string Distributor::PublishOutput(
@@ -112,10 +112,14 @@ std::string Distributor::PublishPacketOutput(const std::string& dir,
 void Distributor::CopyToCollection(const std::string& path,
                                    std::string_view bytes) {
   int number = ++copyNumber_;
-  auto collection = LockedCollection::Lock(path);
-  if (!collection)
-    RaiseRunTimeError(collection.Error(), Cp437ToUtf8(path));
-  touchedCollections_.insert(path);
+  auto open = collections_.find(path);
+  if (open == collections_.end()) {
+    auto locked = LockedCollection::Lock(path);
+    if (!locked)
+      RaiseRunTimeError(locked.Error(), Cp437ToUtf8(path));
+    open = collections_.emplace(path, std::move(*locked)).first;
+  }
+  LockedCollection* collection = &open->second;
   std::string_view rest = bytes;
   const JournalAction* noted = FindAction(replay_, 'C', number);
   bool resumed = false;
@@ -143,12 +147,12 @@ void Distributor::CopyToCollection(const std::string& path,
 }
 
 void Distributor::SyncCollections() {
-  for (const std::string& path : touchedCollections_) {
-    auto file = DosFile::Open(path, OpenMode::kRead);
-    if (file)
-      file->Sync();
+  for (auto& [path, collection] : collections_) {
+    int error = collection.Sync();
+    if (error != kDosOk)
+      RaiseRunTimeError(error, Cp437ToUtf8(path) + ": cannot write");
   }
-  touchedCollections_.clear();
+  collections_.clear();
 }
 
 }  // namespace torvel

@@ -72,6 +72,14 @@ TEST_F(NetProgram, FlagFilesDecideWhetherThereIsAnythingToDo) {
   EXPECT_EQ(Stored(), 0u);
 }
 
+TEST_F(NetProgram, ZconnectMailWithoutItsDistributorHoldsNothingUp) {
+  net_.Tree().WriteFile("C:\\TORVEL\\ZCON\\GET\\X.PRV", "zconnect");
+  net_.WritePacket("IN.PKT", {Board("1@A")});
+  EXPECT_EQ(Run({"001"}), 0);
+  EXPECT_EQ(Stored(), 1u);
+  EXPECT_TRUE(net_.Tree().Exists("C:\\TORVEL\\ZCON\\GET\\X.PRV"));
+}
+
 TEST_F(NetProgram, APollRequestOnNodeOneStaysAndTheMailIsDistributed) {
   net_.Write("POLL.001", "");
   net_.WritePacket("IN.PKT", {Board("1@A")});
