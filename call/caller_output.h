@@ -3,6 +3,8 @@
 // caller's.  Colours come from the caller palette (TColourNumber) and,
 // inside texts, from the markup bytes of ColourByteTable.  All texts are
 // CP437; x is the column 1..80, y the row 1..25 of the caller's screen.
+// Modem commands go out raw, past the mirror, through the serial driver's
+// SendToModem (base/serial_driver.h).
 #pragma once
 
 #include <cstdint>

@@ -191,6 +191,19 @@ TEST_F(SplitChatTest, WordPastTheLineMovesWhole) {
   EXPECT_TRUE(ScriptDone());
 }
 
+TEST_F(SplitChatTest, LongMacroWrapsInTheSysopHalf) {
+  SysopTypesBytes(std::string(70, 'c') + " ");
+  SysopPresses("F3");  // "Moment bitte " from column 72 on
+  Then([this] {
+    EXPECT_EQ(Trimmed(4), std::string(70, 'c') + " Moment");
+    EXPECT_EQ(Trimmed(5), "bitte");
+    EXPECT_EQ(Trimmed(13), " USER: ANNA APFEL");
+  });
+  SysopTypesBytes("\x18");
+  SplitChat();
+  EXPECT_TRUE(ScriptDone());
+}
+
 TEST_F(SplitChatTest, HalfStartsAgainAtItsTop) {
   for (int i = 1; i <= 11; ++i)
     CallerSends("Zeile " + std::to_string(i) + "\r");
