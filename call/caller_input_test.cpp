@@ -118,9 +118,8 @@ TEST_F(CallerInputTest, LineFromTheCaller) {
 }
 
 TEST_F(CallerInputTest, TypeAheadIsDroppedAtThePrompt) {
-  line_.Send("vorher");
+  DeliverToProgram("vorher");
   CallerSends("jetzt\r");
-  SleepMilliseconds(100);
   EXPECT_EQ(ReadCallerLine("? ", {.MaxLength = 20}), "jetzt");
 }
 
@@ -193,12 +192,10 @@ TEST_F(CallerInputTest, CallerKeysAndConsoleKeys) {
 
 TEST_F(CallerInputTest, KeyFromBothSidesAtOnceLosesNeither) {
   Then([this] {
-    line_.Send("m");
+    DeliverToProgram("m");
     keyboard_.PushKey(CharKey('k'));
-    SleepMilliseconds(50);
   });
   EXPECT_EQ(ReadCallerKey(true, false), 'k');
-  Sent();  // the caller's byte has reached the program's end by now
   EXPECT_EQ(ReadCallerKey(true, true), 'm');
 }
 
@@ -433,6 +430,21 @@ TEST_F(CallerInputTest, CommandLevelCheck) {
   CallState().User.Interface = "GEONET";
   EXPECT_FALSE(CheckCommandLevel(6, true));
   EXPECT_EQ(Sent().find("Weiter", Sent().size() - 40), std::string::npos);
+}
+
+TEST_F(CallerInputTest, F8ShowsTheLogoffTextAndLogsOff) {
+  tree_.WriteFile("C:\\TORVEL\\TEXTE\\BYE.ANS", "Auf Wiedersehen, $USERNAME.");
+  CallState().Node.Setup.LogoffFile = "C:\\TORVEL\\TEXTE\\BYE.ANS";
+  CallState().User.Calls = 31;
+  ASSERT_TRUE(ChangeDirectory("C:\\TORVEL\\TEXTE"));
+  SysopPresses("F8");
+  EXPECT_EQ(ExitCode([] { ReadCallerKey(true, false); }), 0);
+  const std::string sent = Sent();
+  const std::size_t bye = sent.find("Auf Wiedersehen, ANNA APFEL.");
+  ASSERT_NE(bye, std::string::npos);
+  EXPECT_GT(sent.find("TORVEL-Mailbox-System legt nun auf."), bye);
+  EXPECT_EQ(StoredCaller().Calls.Get(), 31);
+  EXPECT_EQ(GetCurrentDirectory(), "C:\\TORVEL\\PROGRAMM");
 }
 
 TEST_F(CallerInputTest, ConsoleSessionIgnoresTheCallKeys) {

@@ -147,6 +147,26 @@ class CallerTest : public ::testing::Test {
   void Then(std::function<void()> step) { script_.push_back(std::move(step)); }
   bool ScriptDone() const { return script_.empty(); }
 
+  // Bytes on the line, waited for until the program's end of the
+  // pseudo-terminal holds them all.
+  void DeliverToProgram(const std::string& bytes) {
+    const int fd = SerialState().Line.Descriptor();
+    int before = 0;
+    ioctl(fd, FIONREAD, &before);
+    line_.Send(bytes);
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    for (;;) {
+      int waiting = 0;
+      ioctl(fd, FIONREAD, &waiting);
+      if (waiting >= before + static_cast<int>(bytes.size()) ||
+          std::chrono::steady_clock::now() > deadline)
+        return;
+      pollfd ready{fd, POLLIN, 0};
+      poll(&ready, 1, 5);
+    }
+  }
+
   // What the program sent to the caller so far, and taking it; waited
   // for until at least `atLeast` bytes came (the pseudo-terminal passes
   // them on a moment later) and nothing more follows.
@@ -226,26 +246,6 @@ class CallerTest : public ::testing::Test {
     script_.pop_front();
     lastStep_ = clock_.MonotonicMicros();
     step();
-  }
-
-  // Bytes on the line, waited for until the program's end of the
-  // pseudo-terminal holds them all.
-  void DeliverToProgram(const std::string& bytes) {
-    const int fd = SerialState().Line.Descriptor();
-    int before = 0;
-    ioctl(fd, FIONREAD, &before);
-    line_.Send(bytes);
-    const auto deadline =
-        std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    for (;;) {
-      int waiting = 0;
-      ioctl(fd, FIONREAD, &waiting);
-      if (waiting >= before + static_cast<int>(bytes.size()) ||
-          std::chrono::steady_clock::now() > deadline)
-        return;
-      pollfd ready{fd, POLLIN, 0};
-      poll(&ready, 1, 5);
-    }
   }
 
   std::deque<std::function<void()>> script_;
