@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/record_access.h"
 #include "base/text_routines.h"
 #include "platform/dos/dos_file.h"
 #include "platform/dos/file_lock.h"
@@ -12,27 +13,6 @@
 namespace torvel {
 
 namespace {
-
-constexpr std::size_t kEntrySize = sizeof(TFileEntry);
-
-// The whole entries of a contents file's bytes.  A cut-off entry at the end
-// (a write that died) is no entry: Pascal never read it either, and a
-// rewrite drops it.
-std::vector<TFileEntry> WholeEntriesOf(std::string_view bytes) {
-  std::vector<TFileEntry> entries(bytes.size() / kEntrySize);
-  for (std::size_t i = 0; i < entries.size(); ++i)
-    entries[i] =
-        RecordFromBytes<TFileEntry>(bytes.substr(i * kEntrySize, kEntrySize));
-  return entries;
-}
-
-std::string BytesOf(const std::vector<TFileEntry>& entries) {
-  std::string bytes;
-  bytes.reserve(entries.size() * kEntrySize);
-  for (const TFileEntry& entry : entries)
-    bytes += RecordToBytes(entry);
-  return bytes;
-}
 
 FileLock LockContentsFile(std::string_view dosPath, LockMode mode) {
   auto lock = FileLock::Acquire(dosPath, mode);
@@ -105,22 +85,20 @@ bool RemoveFirstEntryNamed(std::vector<TFileEntry>& entries,
 }
 
 bool DeleteContentEntry(const TFileEntry& entry) {
-  if (!GetDosFileInfo(kContentsFileName).Exists)
-    RaiseRunTimeError(kFileNotFound, kContentsFileName);
-  FileLock lock = LockContentsFile(kContentsFileName, LockMode::kMustExist);
-  std::vector<TFileEntry> entries = WholeEntriesOf(lock.ReadContents());
-  if (!RemoveFirstEntryNamed(entries, entry.FileName.Get()))
-    return false;
-  if (int error = lock.Replace(BytesOf(entries)); error != kDosOk)
-    RaiseRunTimeError(error, kContentsFileName);
-  return true;
+  bool removed = false;
+  ChangeRecordsLocked<TFileEntry>(
+      kContentsFileName, [&](std::vector<TFileEntry>& entries) {
+        removed = RemoveFirstEntryNamed(entries, entry.FileName.Get());
+        return removed;
+      });
+  return removed;
 }
 
 std::vector<TFileEntry> ReadContentEntries(std::string_view dosPath) {
   auto bytes = ReadWholeFile(dosPath);
   if (!bytes)
     RaiseRunTimeError(bytes.Error(), Cp437ToUtf8(dosPath));
-  return WholeEntriesOf(*bytes);
+  return WholeRecordsOf<TFileEntry>(*bytes);
 }
 
 std::vector<int32_t> ParseSelection(std::string_view selection,
