@@ -121,6 +121,11 @@ std::string ProgramFileOf(const NodeSettings& node, std::string_view name) {
 }
 
 void LoadPortSettings(NodeSettings& node, std::string_view port) {
+  LoadPortSettings(node, port, PortLoaderForm{});
+}
+
+void LoadPortSettings(NodeSettings& node, std::string_view port,
+                      const PortLoaderForm& form) {
   node.Port = std::string(port);
   ChangeToProgramDir(ProgramDirectoryOf(node));
 
@@ -135,14 +140,14 @@ void LoadPortSettings(NodeSettings& node, std::string_view port) {
     node.ModemLoaded = true;
     ApplyModemSettings(node);
   }
-  if (IsFileNonEmpty("TVL_SETUP.CFG"))
-    node.Setup = ReadFirstRecord<TSetupRecord>("TVL_SETUP.CFG");
+  if (!form.SetupFile.empty() && IsFileNonEmpty(form.SetupFile))
+    node.Setup = ReadFirstRecord<TSetupRecord>(form.SetupFile);
 
   node.SavedDirectory = GetCurrentDirectory().substr(0, kSavedDirectoryLength);
   // Without a modem record this used to end silently with exit code 0;
   // the start batch cannot tell that from a good end, so the sysop at
   // least sees why.
-  if (!FileExists("ADR&IRQ.TVL"))
+  if (form.TestUartTableFirst && !FileExists("ADR&IRQ.TVL"))
     StopWithoutUartTable(0);
   ReadPortTable(node);
 

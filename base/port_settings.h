@@ -137,6 +137,17 @@ std::string ProgramFileOf(const NodeSettings& node, std::string_view name);
 // with run-time error 100.
 void LoadPortSettings(NodeSettings& node, std::string_view port);
 
+// The loader in another form.  HOMEDIR keeps an older one that reads its
+// setup from elsewhere and opens ADR&IRQ.TVL without a test first, so that
+// a missing table is a run-time error there instead of the silent end.
+struct PortLoaderForm {
+  // The setup record's file; empty: no setup record is read.
+  std::string_view SetupFile = "TVL_SETUP.CFG";
+  bool TestUartTableFirst = true;
+};
+void LoadPortSettings(NodeSettings& node, std::string_view port,
+                      const PortLoaderForm& form);
+
 // `FindPortRecord`: at a caller module's start, the node's record of
 // TVLPORTS.TVL in the current directory and the drive from it.  A port
 // text that is not all digits is taken as "001".  Ends the program with

@@ -125,6 +125,10 @@ bool BoardList::Contains(std::string_view boardName) const {
   return names_.count(UpperCaseText(TrimRight(boardName))) != 0;
 }
 
+bool HasRecipientMark(std::string_view line) {
+  return ContainsAnyOf(line, "@/.\\-");
+}
+
 bool IsListedBoard(std::string_view name,
                    const PacketReaderSettings& settings) {
   if (settings.AcceptEveryBoard)
@@ -167,7 +171,7 @@ bool ReadPacketHeader(PacketInput& packet, TCurrentMessage& message,
       ++skipped;
       continue;
     }
-    if (!ContainsAnyOf(line, "@/.\\-"))
+    if (!HasRecipientMark(line))
       continue;
 
     message.Recipient = TrimRight(line);

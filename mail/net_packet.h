@@ -179,6 +179,11 @@ std::string WritePacketMessage(TNetPacketHeader header, std::string_view body,
 
 bool IsListedBoard(std::string_view name, const PacketReaderSettings& settings);
 
+// Whether a recipient line carries one of the marks ('@', '/', '.', '\\',
+// '-') without which ReadPacketHeader never starts a message at it; a
+// writer that posts to such a name loses the message.
+bool HasRecipientMark(std::string_view line);
+
 std::string FormatHeaderDate(std::string_view stamp);  // DD.MM.19YY
 std::string FormatHeaderTime(std::string_view stamp);  // hh:mm:00
 std::string GetRecipientBox(const TNetPacketHeader& header);

@@ -24,7 +24,6 @@ namespace {
 
 constexpr const char* kDescriptionFile = "FILE_ID.DIZ";
 constexpr std::size_t kDescriptionWidth = 40;
-constexpr std::size_t kModuleTitleBytes = 20;
 
 bool HasNoDescription(const TFileEntry& entry) {
   return entry.Description[0].Empty() && entry.Description[1].Empty() &&
@@ -212,21 +211,6 @@ void TakeFileDescription(ReorgRun& run, TFileEntry& entry,
     run.Report.WriteLine(" -> FILE_ID.DIZ wurde gefunden und übernommen."_cp);
   else
     DescribeFileWithout(run, entry, name);
-}
-
-std::string ReadModuleTitle(std::string_view name) {
-  if (!EntryFileExists(name))
-    return "(keine Beschreibung im MOD-File gefunden)";
-  auto file = DosFile::Open(name, OpenMode::kRead);
-  if (!file)
-    RaiseRunTimeError(file.Error(), Cp437ToUtf8(name));
-  std::string title = file->Read(kModuleTitleBytes);
-  // Module titles are padded with NUL bytes, which no caller's screen
-  // should get.
-  std::replace_if(
-      title.begin(), title.end(),
-      [](char c) { return static_cast<unsigned char>(c) < 0x20; }, ' ');
-  return TrimRight(UpperCaseText(title));
 }
 
 bool WriteBackEntry(std::size_t index, const TFileEntry& before,

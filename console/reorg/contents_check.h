@@ -12,6 +12,7 @@
 
 #include "console/reorg/reorg_run.h"
 #include "mail/board_contents.h"
+#include "mail/file_description.h"
 
 namespace torvel {
 
@@ -27,10 +28,6 @@ bool IsDuplicateEntry(const std::vector<TFileEntry>& entries,
 // file `name` in the current directory and reports how.
 void TakeFileDescription(ReorgRun& run, TFileEntry& entry,
                          std::string_view name);
-
-// `ReadModuleTitle`: the first 20 bytes of a .MOD file, upper-cased, the
-// blanks at the end cut.
-std::string ReadModuleTitle(std::string_view name);
 
 // Writes `after` over the entry of TORVEL.TVL (current directory) that
 // held `before` - at `index` when it still stands there, else the first
