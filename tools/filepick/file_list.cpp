@@ -15,7 +15,6 @@ namespace {
 
 constexpr std::size_t kNameWidth = 12;
 constexpr std::size_t kSizeWidth = 8;
-constexpr int64_t kMegabyte = 1024 * 1024;
 
 bool IsDriveRoot(std::string_view dosDir) {
   return dosDir.size() == 3;
@@ -56,8 +55,19 @@ std::string SizeColumn(int64_t size) {
     return text;
   text = std::to_string(size);
   if (text.size() <= kSizeWidth)
-    return text;
-  return FormatThousands((size + kMegabyte / 2) / kMegabyte, 5) + " MB";
+    return PadLeft(text, kSizeWidth);
+  // Beyond eight digits: rounded megabytes, gigabytes or terabytes.
+  struct Unit {
+    int Shift;
+    const char* Name;
+  };
+  for (Unit unit : {Unit{20, " MB"}, Unit{30, " GB"}, Unit{40, " TB"}}) {
+    const int64_t amount =
+        (size + (int64_t{1} << (unit.Shift - 1))) >> unit.Shift;
+    if (amount <= 9999 || unit.Shift == 40)
+      return FormatThousands(amount, 5) + unit.Name;
+  }
+  return text;
 }
 
 std::string ListLine(const TListEntry& entry) {
