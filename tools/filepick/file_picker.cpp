@@ -1,8 +1,6 @@
 #include "tools/filepick/file_picker.h"
 
-#include <algorithm>
 #include <array>
-#include <cctype>
 
 #include "base/install_tree.h"
 #include "base/port_settings.h"
@@ -10,6 +8,7 @@
 #include "platform/dos/text_file.h"
 #include "platform/runtime/program_exit.h"
 #include "platform/text/cp437.h"
+#include "tools/common/tool_port.h"
 #include "tools/filepick/file_browser.h"
 
 namespace torvel {
@@ -18,17 +17,6 @@ namespace {
 
 constexpr std::size_t kTaskLinesKept = 5;
 using TaskLines = std::array<std::string, kTaskLinesKept>;
-
-// The port text: "001" for a missing or empty argument, else its first
-// three characters.  It becomes a file extension, so only letters and
-// digits are taken.
-std::string PickerPort(const ProgramContext& context) {
-  std::string port = context.Argument(1).substr(0, 3);
-  const bool plain = std::all_of(port.begin(), port.end(), [](char c) {
-    return std::isalnum(static_cast<unsigned char>(c)) != 0;
-  });
-  return port.empty() || !plain ? "001" : UpperCaseText(port);
-}
 
 // The drive of the unpacker: the second argument's first character; the
 // node's drive when it names none.
@@ -99,7 +87,7 @@ std::vector<std::string> PickedFileLines(const FilePickSession& session) {
 int RunFilePicker(ProgramContext& context) {
   ChangeToProgramDir("\\TORVEL\\PROGRAMM");
   NodeSettings& node = context.Node;
-  const std::string port = PickerPort(context);
+  const std::string port = ToolPortFromArgument(context.Argument(1));
   LoadPortSettings(node, port);
   if (!FileExists("TVLT." + port)) {
     ChangeToProgramDir(ProgramDirectoryOf(node));

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -80,28 +81,21 @@ class FilePickTest : public LocalScreenTest {
     return tree_.Root() / "unpacker.log";
   }
   std::vector<std::string> UnpackerRuns() const {
-    std::vector<std::string> runs;
-    const std::string text = ReadHostFile(UnpackerLog());
-    for (std::size_t start = 0; start < text.size();) {
-      std::size_t end = text.find('\n', start);
-      runs.push_back(text.substr(start, end - start));
-      start = end + 1;
-    }
-    return runs;
+    return SplitText(ReadHostFile(UnpackerLog()), "\n");
   }
-
   // The lines of a text file of the tree (CR LF), without their ends.
   std::vector<std::string> Lines(std::string_view dosPath) const {
-    std::vector<std::string> lines;
-    const std::string text = tree_.ReadFile(dosPath);
+    return SplitText(tree_.ReadFile(dosPath), "\r\n");
+  }
+  static std::vector<std::string> SplitText(const std::string& text,
+                                            std::string_view end) {
+    std::vector<std::string> parts;
     for (std::size_t start = 0; start < text.size();) {
-      std::size_t end = text.find("\r\n", start);
-      if (end == std::string::npos)
-        end = text.size();
-      lines.push_back(text.substr(start, end - start));
-      start = end + 2;
+      const std::size_t stop = std::min(text.find(end, start), text.size());
+      parts.push_back(text.substr(start, stop - start));
+      start = stop + end.size();
     }
-    return lines;
+    return parts;
   }
 
   TempTree tree_{TempTreeOptions{true}};
