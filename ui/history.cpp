@@ -113,17 +113,7 @@ void THistoryWindow::HandleEvent(TEvent& event) {
     EndModal(cmOK);
     return;
   }
-  if (event.What == evKeyDown && event.KeyCode == kbEsc) {
-    ClearEvent(event);
-    EndModal(cmCancel);
-    return;
-  }
   TWindow::HandleEvent(event);
-  if (event.What == evCommand && event.Command == cmCancel &&
-      (State & sfModal)) {
-    ClearEvent(event);
-    EndModal(cmCancel);
-  }
 }
 
 }  // namespace torvel

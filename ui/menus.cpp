@@ -11,7 +11,6 @@ namespace torvel {
 namespace {
 
 constexpr uint8_t kSubMenuMark = 0x10;  // ►
-constexpr uint8_t kLine = 0xC4;
 constexpr uint8_t kStatusSeparator = 0xB3;
 
 struct BoxChars {

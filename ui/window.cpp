@@ -321,11 +321,21 @@ void TWindow::HandleEvent(TEvent& event) {
           Zoom();
         }
         break;
+      case cmCancel:
+        // A window run modally ends on cancel, as a dialog does.
+        if (State & sfModal) {
+          ClearEvent(event);
+          EndModal(cmCancel);
+        }
+        break;
       default:
         break;
     }
   } else if (event.What == evKeyDown) {
-    if (event.KeyCode == kbTab) {
+    if (event.KeyCode == kbEsc && (State & sfModal)) {
+      ClearEvent(event);
+      EndModal(cmCancel);
+    } else if (event.KeyCode == kbTab) {
       FocusNext(false);
       ClearEvent(event);
     } else if (event.KeyCode == kbShiftTab) {

@@ -62,6 +62,7 @@ enum ScrollBarOption : uint16_t {
   sbHandleKeyboard = 0x0002,
 };
 
+// A window run modally ends with cancel on Esc and on its close box.
 class TWindow : public TGroup {
  public:
   TWindow(const TRect& bounds, std::string title, int number);
