@@ -117,6 +117,8 @@ void TDeskTop::HandleEvent(TEvent& event) {
 
 TProgram::TProgram() : TGroup(TRect(0, 0, kScreenColumns, 25)) {
   State = sfVisible | sfSelected | sfFocused | sfModal;
+  SetCommands(StandardCommandSet());
+  CommandSetChanged = false;
   Application = this;
   SetScreenRoot(this);
 }

@@ -120,6 +120,13 @@ void TCommandSet::Disable(uint16_t command) {
     bits_.reset(command);
 }
 
+TCommandSet StandardCommandSet() {
+  TCommandSet set;
+  for (uint16_t c : {cmZoom, cmClose, cmResize, cmNext, cmPrev})
+    set.Disable(c);
+  return set;
+}
+
 // ----------------------------------------------------------------- colours
 
 namespace {
@@ -282,12 +289,7 @@ class ScopedClip {
   TRect saved_;
 };
 
-TCommandSet g_commands = [] {
-  TCommandSet set;
-  for (uint16_t c : {cmZoom, cmClose, cmResize, cmNext, cmPrev})
-    set.Disable(c);
-  return set;
-}();
+TCommandSet g_commands = StandardCommandSet();
 
 TView* g_theTopView = nullptr;
 

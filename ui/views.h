@@ -191,6 +191,10 @@ class TCommandSet {
   std::bitset<256> bits_;
 };
 
+// The command set an application starts with: everything enabled but the
+// window commands, which a selected window enables.
+TCommandSet StandardCommandSet();
+
 // Colour roles.  A view asks for a role; the window it lies in decides the
 // attribute by its palette (blue, cyan or gray).
 enum class ColourRole : uint8_t {
