@@ -316,7 +316,12 @@ TView::TView(const TRect& bounds) {
   Size = bounds.Size();
 }
 
-TView::~TView() = default;
+TView::~TView() {
+  // A view its owner does not own (one run modally) leaves the owner
+  // before it goes, so the owner keeps no pointer to it.
+  if (Owner)
+    (void)Owner->Remove(this).release();
+}
 
 TRect TView::GetBounds() const {
   return TRect(Origin, Origin + Size);
