@@ -116,6 +116,29 @@ std::string NodeDriveLetter() {
 
 void SetNodeDriveLetter(std::string_view letter) {
   g_nodeDriveLetter = std::string(letter.substr(0, 1));
+  SetUniqueNumberClaimer(g_nodeDriveLetter.empty() ? nullptr
+                                                   : ClaimUniqueNumber);
+}
+
+int32_t ClaimUniqueNumber(int32_t candidate) {
+  if (g_nodeDriveLetter.empty())
+    return candidate;
+  std::string path =
+      g_nodeDriveLetter + ":\\TORVEL\\PROGRAMM\\" + kUniqueNumberFile;
+  auto lock = FileLock::Acquire(path, LockMode::kCreateWhenMissing);
+  if (!lock)
+    return candidate;
+  std::optional<int32_t> last;
+  try {
+    last = ParseCounter(lock->ReadContents());
+  } catch (const RunTimeError&) {
+    return candidate;
+  }
+  int32_t result = candidate;
+  if (last && *last >= candidate && *last < std::numeric_limits<int32_t>::max())
+    result = *last + 1;
+  lock->Replace(CounterText(result));
+  return result;
 }
 
 bool ChangeToProgramDir(std::string_view dir) {

@@ -16,7 +16,16 @@ namespace torvel {
 // The node's drive letter (a string[1]): empty until the port settings
 // fill it from the node's port record.
 std::string NodeDriveLetter();
+// Setting it also makes MakeUniqueNumber unique across the installation
+// (ClaimUniqueNumber); an empty letter ends that.
 void SetNodeDriveLetter(std::string_view letter);
+
+// <drive>:\TORVEL\PROGRAMM\UNIQUE.NR keeps the last unique number any
+// program of the installation handed out: the candidate, or one more than
+// that last number when the candidate is not above it, taken under the
+// file's lock.  Without the file's directory the candidate itself.
+inline constexpr const char* kUniqueNumberFile = "UNIQUE.NR";
+int32_t ClaimUniqueNumber(int32_t candidate);
 
 // Changes to `dir` and returns true. When that fails, tries the node
 // drive's \TORVEL\PROGRAMM, then the drive of the environment's TORVEL=

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "base/text_routines.h"
 #include "platform/dos/dos_path.h"
 #include "platform/dos/dos_state.h"
 #include "platform/dos/find_files.h"
@@ -429,6 +430,51 @@ TEST(TakeCounter, EightProcessesTakingAtOnceNeverShareANumber) {
   EXPECT_EQ(tree.ReadFile("USER_ID.TVL"),
             std::to_string(kProcesses * kTakes) + "\r\n");
   EXPECT_EQ(tree.HostNames("."), std::vector<std::string>{"USER_ID.TVL"});
+}
+
+}  // namespace
+}  // namespace torvel
+
+namespace torvel {
+namespace {
+
+// Every node that makes ids at the same moment gets other ones: with the
+// clock standing still and the random numbers fixed, the original formula
+// would give all of them the same numbers.
+TEST(MakeUniqueNumber, NodesAtOnceNeverMakeTheSameNumber) {
+  testing::TempTree tree;
+  constexpr int kNodes = 4, kEach = 150;
+  auto codes = testing::RunChildren(kNodes, [&](int node) {
+    VirtualClock clock(DateTime{2027, 3, 5, 10, 0, 0, 0, 0});
+    ScopedClock useClock(clock);
+    SequenceRandom zeros({0});
+    ScopedRandom useRandom(zeros);
+    SetNodeDriveLetter("C");
+    std::string out;
+    for (int i = 0; i < kEach; ++i)
+      out += std::to_string(MakeUniqueNumber()) + "\n";
+    tree.WriteFile("C:\\TORVEL\\IDS." + std::to_string(node), out);
+    SetNodeDriveLetter("");
+    return 0;
+  });
+  ASSERT_EQ(codes, std::vector<int>(kNodes, 0));
+  std::set<std::string> ids;
+  for (int node = 0; node < kNodes; ++node) {
+    std::string text = tree.ReadFile("C:\\TORVEL\\IDS." + std::to_string(node));
+    size_t start = 0;
+    for (size_t end; (end = text.find('\n', start)) != std::string::npos;
+         start = end + 1)
+      ids.insert(text.substr(start, end - start));
+  }
+  EXPECT_EQ(ids.size(), static_cast<size_t>(kNodes * kEach));
+}
+
+TEST(MakeUniqueNumber, WithoutAnInstallationStaysUniqueInTheProcess) {
+  SetNodeDriveLetter("");
+  std::set<int32_t> seen;
+  for (int i = 0; i < 100; ++i)
+    seen.insert(MakeUniqueNumber());
+  EXPECT_EQ(seen.size(), 100u);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@ int g_conversionStatus = 0;
 double g_loginTime = 0.0;
 double g_elapsedValue = 0.0;
 int32_t g_lastUniqueNumber = 0;
+UniqueNumberClaimer g_uniqueNumberClaimer = nullptr;
 
 constexpr std::size_t kShortTextLimit = 79;
 
@@ -380,8 +381,14 @@ int32_t MakeUniqueNumber() {
       sum + now.Hundredths + static_cast<int32_t>(RandomBelow(bound));
   if (result <= g_lastUniqueNumber)
     result = g_lastUniqueNumber + 1;
+  if (g_uniqueNumberClaimer)
+    result = g_uniqueNumberClaimer(result);
   g_lastUniqueNumber = result;
   return result;
+}
+
+void SetUniqueNumberClaimer(UniqueNumberClaimer claimer) {
+  g_uniqueNumberClaimer = claimer;
 }
 
 }  // namespace torvel

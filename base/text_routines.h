@@ -79,7 +79,15 @@ void ElapsedSinceLogin(int& minutes, int& seconds);
 
 // A number for message ids and unique mail numbers, made from the date and
 // time as the original did, never below or equal to one this process
-// handed out before.
+// handed out before - nor, once a claimer is set, to one any program of the
+// installation handed out (ids are the key of deletion and of the
+// duplicate check, so two nodes must never make the same one).
 int32_t MakeUniqueNumber();
+
+// The installation-wide part of MakeUniqueNumber: given the number the
+// clock gives, returns the number to use.  Set by the installation-tree
+// routines once the node's drive is known; nullptr for none.
+using UniqueNumberClaimer = int32_t (*)(int32_t candidate);
+void SetUniqueNumberClaimer(UniqueNumberClaimer claimer);
 
 }  // namespace torvel

@@ -91,10 +91,10 @@ int DeletePrivateMail(char nodeDrive, std::string_view id) {
                             PrivateMailBodyDir(nodeDrive), id);
 }
 
-DosResult<std::string> StoreMessageBody(std::string_view dosDir,
-                                        int32_t& number,
-                                        std::string_view extension,
-                                        std::string_view bytes) {
+DosResult<std::string> StoreMessageBody(
+    std::string_view dosDir, int32_t& number, std::string_view extension,
+    std::string_view bytes,
+    const std::function<void(const std::string& path)>& onClaim) {
   for (int attempts = 0; attempts < 100000; ++attempts, ++number) {
     std::string name = std::to_string(number);
     if (!extension.empty())
@@ -102,6 +102,8 @@ DosResult<std::string> StoreMessageBody(std::string_view dosDir,
     std::string path = JoinPlainName(dosDir, name);
     if (path.empty())
       return DosResult<std::string>::Failure(kPathNotFound);
+    if (onClaim)
+      onClaim(path);
     auto file = DosFile::CreateExclusive(path);
     if (!file) {
       if (file.Error() == kFileExists)
@@ -110,6 +112,7 @@ DosResult<std::string> StoreMessageBody(std::string_view dosDir,
     }
     try {
       file->Write(bytes);
+      file->Sync();
       file->Close();
     } catch (...) {
       // A body cut short by a full disk must not stay behind under a

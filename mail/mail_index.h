@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -85,9 +86,13 @@ std::string PrivateMailBodyDir(char nodeDrive);
 // starting at `number` and skipping names that are taken (a counter that
 // was reset, a crash between body and counter), and writes `bytes` into
 // it.  `number` is left at the number used.  The body name, or the error.
-DosResult<std::string> StoreMessageBody(std::string_view dosDir,
-                                        int32_t& number,
-                                        std::string_view extension,
-                                        std::string_view bytes);
+// `onClaim` hears of each name before the file is created, so a writer
+// that keeps a journal can clear away a body it was killed in the middle
+// of.  The body is on the disk when this returns, before any index record
+// can name it.
+DosResult<std::string> StoreMessageBody(
+    std::string_view dosDir, int32_t& number, std::string_view extension,
+    std::string_view bytes,
+    const std::function<void(const std::string& path)>& onClaim = {});
 
 }  // namespace torvel

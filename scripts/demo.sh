@@ -11,4 +11,19 @@ scripts/build.sh build
 demo="$top/demo"
 build/bin/torvel-install --demo "$demo"
 echo "Demo installation tree: $demo/TORVEL (drive C: = $demo)"
-ls "$demo/TORVEL" "$demo/TORVEL/PROGRAMM"
+
+# Node 001 runs the network exchange program as its start batch would:
+# it distributes the mail waiting in NET_TMP into boards and mailboxes,
+# then once more for the notices and bounces the first run wrote.
+export TORVEL_DRIVES="C=$demo"
+cd "$demo/TORVEL/PROGRAMM"
+for pass in 1 2; do
+  "$top/build/bin/TVL_TOSS" 001 || echo "TVL_TOSS ended with exit code $?"
+done
+cd "$top"
+
+echo
+echo "Private mail (C:\\TORVEL\\MAILS):"; ls "$demo/TORVEL/MAILS"
+echo "Boards (C:\\TORVEL\\BRETTER):"; ls -R "$demo/TORVEL/BRETTER"
+echo "Waiting in NET_TMP:"; ls "$demo/TORVEL/NET_TMP"
+echo "Distribution log (PM_STAT.TVL):"; cat "$demo/TORVEL/PROGRAMM/PM_STAT.TVL"
