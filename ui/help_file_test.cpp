@@ -13,7 +13,7 @@
 namespace torvel::testing {
 namespace {
 
-struct TopicSpec {
+struct TopicContent {
   std::vector<THelpParagraph> Paragraphs;
   std::vector<THelpCrossRef> Refs;
 };
@@ -29,7 +29,8 @@ void PutU32(std::string& out, uint32_t v) {
 }
 
 // A help file with a topic for every context that has one (nullopt: none).
-std::string HelpFileBytes(const std::vector<std::optional<TopicSpec>>& topics) {
+std::string HelpFileBytes(
+    const std::vector<std::optional<TopicContent>>& topics) {
   std::string out;
   PutU32(out, kHelpFileMagic);
   PutU32(out, 0);
@@ -71,13 +72,13 @@ std::string SampleFile() {
       "Fenster.";
   return HelpFileBytes(
       {std::nullopt,
-       TopicSpec{
+       TopicContent{
            {{overview, true}, {"\r", false}, {"Tasten:\rF1  Hilfe\r", false}},
            {{2, static_cast<uint16_t>(overview.find("Schalter")), 8},
             {4, static_cast<uint16_t>(overview.find("Fenster")), 7}}},
-       TopicSpec{{{"Die Schalter stehen in SCHALTER.TVL.", true}}, {}},
+       TopicContent{{{"Die Schalter stehen in SCHALTER.TVL.", true}}, {}},
        std::nullopt,
-       TopicSpec{{{"Fenster bewegen mit Ctrl-F5.", true}}, {{1, 0, 7}}}});
+       TopicContent{{{"Fenster bewegen mit Ctrl-F5.", true}}, {{1, 0, 7}}}});
 }
 
 TEST(HelpFile, ReadsTopicsParagraphsAndReferences) {
@@ -115,8 +116,8 @@ TEST(HelpFile, RefusesFilesThatAreNoHelpFiles) {
 
 TEST(HelpFile, ADamagedTopicReadsAsNoHelpAndBadMarksAreDropped) {
   std::string bytes = HelpFileBytes(
-      {TopicSpec{{{"kurz", true}}, {{0, 2, 9}, {0, 0, 0}, {0, 1, 2}}},
-       TopicSpec{{{"abgeschnitten", true}}, {}}});
+      {TopicContent{{{"kurz", true}}, {{0, 2, 9}, {0, 0, 0}, {0, 1, 2}}},
+       TopicContent{{{"abgeschnitten", true}}, {}}});
   // The second topic's paragraph claims 300 bytes.
   const std::size_t second = bytes.find("abgeschnitten");
   bytes[second - 3] = static_cast<char>(0x2C);

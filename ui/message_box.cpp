@@ -29,13 +29,13 @@ const char* TitleOf(uint16_t options) {
   }
 }
 
-struct ButtonSpec {
+struct ButtonKind {
   uint16_t Flag;
   const char* Title;
   uint16_t Command;
 };
 
-constexpr ButtonSpec kButtons[] = {
+constexpr ButtonKind kButtons[] = {
     {mfYesButton, "~Y~es", cmYes},
     {mfNoButton, "~N~o", cmNo},
     {mfOKButton, "O~K~", cmOK},
@@ -60,10 +60,10 @@ int LongestLine(std::string_view text) {
 uint16_t MessageBox(std::string_view text, uint16_t options) {
   if (!Application || !DeskTop)
     return cmCancel;
-  std::vector<const ButtonSpec*> buttons;
-  for (const ButtonSpec& spec : kButtons)
-    if (options & spec.Flag)
-      buttons.push_back(&spec);
+  std::vector<const ButtonKind*> buttons;
+  for (const ButtonKind& kind : kButtons)
+    if (options & kind.Flag)
+      buttons.push_back(&kind);
   const int buttonRow =
       static_cast<int>(buttons.size()) * (kButtonWidth + kButtonGap) -
       kButtonGap;
@@ -83,10 +83,10 @@ uint16_t MessageBox(std::string_view text, uint16_t options) {
       TRect(3, 2, 3 + textWidth, 2 + rows), std::string(text)));
   int x = (width - buttonRow) / 2;
   bool first = true;
-  for (const ButtonSpec* spec : buttons) {
+  for (const ButtonKind* kind : buttons) {
     dialog->Insert(std::make_unique<TButton>(
-        TRect(x, height - 3, x + kButtonWidth, height - 1), spec->Title,
-        spec->Command, first ? bfDefault : bfNormal));
+        TRect(x, height - 3, x + kButtonWidth, height - 1), kind->Title,
+        kind->Command, first ? bfDefault : bfNormal));
     x += kButtonWidth + kButtonGap;
     first = false;
   }

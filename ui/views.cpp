@@ -384,11 +384,6 @@ std::vector<TRect> TView::ShadowStrips() const {
           TRect(b.A.X + kShadowSize.X, b.B.Y, b.B.X, b.B.Y + kShadowSize.Y)};
 }
 
-void TView::DrawUnder(const TRect& ownerArea) {
-  if (Owner)
-    Owner->RedrawArea(ownerArea);
-}
-
 void TView::Draw() {
   TDrawBuffer b(Size.X);
   b.MoveChar(0, ' ', GetColour(ColourRole::kStaticText), Size.X);

@@ -278,7 +278,7 @@ class TDrawBuffer {
 enum ViewState : uint16_t {
   sfVisible = 0x0001,
   sfCursorVis = 0x0002,
-  sfCursorIns = 0x0004,
+  sfCursorIns = 0x0004,  // the block cursor: typing overwrites
   sfShadow = 0x0008,
   sfActive = 0x0010,
   sfSelected = 0x0020,
@@ -409,7 +409,6 @@ class TView {
   // (owner coordinates).
   TRect ShadowedBounds() const;
   std::vector<TRect> ShadowStrips() const;
-  void DrawUnder(const TRect& ownerArea);
 
  private:
   friend class TGroup;
@@ -443,7 +442,6 @@ class TGroup : public TView {
   int IndexOf(const TView* view) const;
 
   void Draw() override;
-  void Redraw() { DrawView(); }
   void ChangeBounds(const TRect& bounds) override;
   void HandleEvent(TEvent& event) override;
   uint16_t Execute() override;
