@@ -46,16 +46,6 @@ class DirectoryKeeper {
   std::string directory_;
 };
 
-void CreateEmptyFileWhenMissing(std::string_view dosPath) {
-  if (FileExists(dosPath))
-    return;
-  auto file = DosFile::CreateExclusive(dosPath);
-  if (file)
-    file->Close();
-  else if (file.Error() != kFileExists)
-    RaiseRunTimeError(file.Error(), Cp437ToUtf8(dosPath));
-}
-
 std::vector<TBoardRecord> ReadBoards(const std::string& boardFile) {
   auto bytes = ReadWholeFile(boardFile);
   if (!bytes)
