@@ -8,6 +8,7 @@
 #include "console/reorg/message_expiry.h"
 #include "console/reorg/reorg_test_fixture.h"
 #include "platform/dos/dos_state.h"
+#include "platform/runtime/program_exit.h"
 #include "platform/text/cp_literal.h"
 #include "tests/support/record_fixture.h"
 
@@ -314,6 +315,24 @@ TEST_F(BoardPass, WithoutBoardListAnEmptyOneIsMade) {
   EXPECT_FALSE(run_.Report.IsOpen());
   EXPECT_EQ(Report(), "Anfang\r\n");
   EXPECT_EQ(tree_.ReadFile(Program("STATUS.TVL")), "7\r\n8\r\n");
+}
+
+TEST_F(BoardPass, ADamagedBoardListIsLeftAsItIs) {
+  TBoardRecord board = MakeBoard(kBoardText, "TEXTE", "1");
+  board.LastDate = "16.03.2024";
+  tree_.WriteFile(Program("bretter.TVL"),
+                  RecordToBytes(board) + std::string(100, 'x'));
+  const std::string before = tree_.ReadFile(Program("bretter.TVL"));
+  WriteContents(BoardDir("17"), {});
+  run_.Report.Start(ReportPathOf(node_));
+  try {
+    RunFullReorganisation(run_);
+    FAIL() << "a damaged list was taken";
+  } catch (const RunTimeError& error) {
+    EXPECT_EQ(error.Code(), kDiskReadError);
+  }
+  EXPECT_EQ(tree_.ReadFile(Program("bretter.TVL")), before);
+  EXPECT_TRUE(tree_.Exists(BoardDir("17")));
 }
 
 TEST_F(BoardPass, EscStopsThePassBeforeTheNextBoard) {
