@@ -83,6 +83,18 @@ std::string BoardNameOf(const TBoardRecord& record) {
   return name;
 }
 
+std::string BoardDirectoryOf(const NodeSettings& node,
+                             const TBoardRecord& record) {
+  std::string drive =
+      record.Drive.Empty()
+          ? (node.NodeDrive.empty() ? NodeDriveLetter() : node.NodeDrive)
+          : record.Drive.Get();
+  if (!drive.empty() && node.Port != "001")
+    drive = std::string(1, MapBoardDrive(node, drive[0]));
+  std::string below = "\\TORVEL\\BRETTER\\" + record.Directory.Get();
+  return drive.empty() ? below : drive.substr(0, 1) + ":" + below;
+}
+
 bool FindBoard(const NodeSettings& node, TBoardRecord& record) {
   std::string path = ProgramFileOf(node, kBoardFileName);
   if (!FileExists(path)) {

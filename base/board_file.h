@@ -98,6 +98,13 @@ std::string BoardNameOf(const TBoardRecord& record);
 // found: false and `record` unchanged.
 bool FindBoard(const NodeSettings& node, TBoardRecord& record);
 
+// The board's directory <drive>:\TORVEL\BRETTER\<Directory> as this node
+// reaches it: the board's Drive (the node's drive when it holds none), seen
+// through the node's drive map on every node but 001, whose letters the
+// record holds.
+std::string BoardDirectoryOf(const NodeSettings& node,
+                             const TBoardRecord& record);
+
 // `InsertBoardSorted`: the record at its place in `boardFile` (in the
 // current directory unless a path is given), behind the boards of the same
 // upper-cased name; a missing file is created with it.  The file is

@@ -299,6 +299,28 @@ TEST_F(BoardFileTwoDrives, TheNodesDriveMapDecidesTheDrive) {
   EXPECT_TRUE(tree_.Exists("C:\\TORVEL\\BRETTER\\1\\Tvlmail.TVL"));
 }
 
+TEST_F(BoardFile, BoardDirectoriesAreSeenThroughTheNodesDriveMap) {
+  node_.NodeRecord.DriveMap['C' - 'A'] = "F";
+  struct Case {
+    const char* port;
+    const char* drive;
+    const char* directory;
+  };
+  const Case cases[] = {
+      {"001", "C", "C:\\TORVEL\\BRETTER\\12"},
+      {"002", "C", "F:\\TORVEL\\BRETTER\\12"},
+      {"002", "D", "D:\\TORVEL\\BRETTER\\12"},
+      {"001", "", "C:\\TORVEL\\BRETTER\\12"},  // none: the node's drive
+  };
+  for (const Case& c : cases) {
+    node_.Port = c.port;
+    TBoardRecord board = MakeBoard("B", kBoardText, c.drive);
+    board.Directory = "12";
+    EXPECT_EQ(BoardDirectoryOf(node_, board), c.directory)
+        << c.port << " " << c.drive;
+  }
+}
+
 TEST_F(BoardFileTwoDrives, SkipFileCheckBoardsLiveOnTheCurrentDrive) {
   TBoardRecord board = MakeBoard("CDROM", kBoardFiles, "D");
   board.SkipFileCheck = 1;

@@ -61,6 +61,33 @@ std::string BytesOfRecords(const std::vector<T>& records) {
   return bytes;
 }
 
+// The whole records of a file's bytes.  Bytes of a cut-off record behind
+// them (a write that died) are no record: Pascal never read them either,
+// and a rewrite drops them.
+template <typename T>
+std::vector<T> WholeRecordsOf(std::string_view bytes) {
+  std::vector<T> records(bytes.size() / sizeof(T));
+  for (std::size_t i = 0; i < records.size(); ++i)
+    records[i] = RecordFromBytes<T>(bytes.substr(i * sizeof(T), sizeof(T)));
+  return records;
+}
+
+// Changes a record file that several nodes write (an index, a contents
+// file) under its lock: `change` gets its whole records and says whether
+// it changed them; only then is the file replaced, whole, through a temp
+// file.  A missing file, and every other I/O error, raises RunTimeError.
+template <typename T, typename Change>
+void ChangeRecordsLocked(std::string_view dosPath, Change&& change) {
+  auto lock = FileLock::Acquire(dosPath, LockMode::kMustExist);
+  if (!lock)
+    RaiseRunTimeError(lock.Error(), Cp437ToUtf8(dosPath));
+  std::vector<T> records = WholeRecordsOf<T>(lock->ReadContents());
+  if (!change(records))
+    return;
+  if (int error = lock->Replace(BytesOfRecords(records)); error != kDosOk)
+    RaiseRunTimeError(error, Cp437ToUtf8(dosPath) + ": cannot rewrite");
+}
+
 // A read-modify-write of a shared record file (users, boards): the lock is
 // held from the read to the replacement, and the file is replaced whole
 // through a temp file, never deleted first, so several nodes at once lose

@@ -49,12 +49,7 @@ void Distributor::SkipBody() {
 }
 
 std::string Distributor::BoardDirectory(const TBoardRecord& board) const {
-  char drive =
-      board.Drive.Empty() ? settings_.Node.NodeDrive[0] : board.Drive.Chars[0];
-  // The drive letter of a board is the one node 001 sees.
-  if (settings_.Port() != "001")
-    drive = MapBoardDrive(settings_.Node, drive);
-  return std::string(1, drive) + ":\\TORVEL\\BRETTER\\" + board.Directory.Get();
+  return BoardDirectoryOf(settings_.Node, board);
 }
 
 TMailIndexRecord Distributor::FillMailIndexRecord(const std::string& bodyName) {

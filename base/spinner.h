@@ -1,4 +1,5 @@
-// The rotating mark that long network jobs turn while they work.
+// The rotating mark that long jobs (the network programs, the
+// reorganisation) turn while they work.
 #pragma once
 
 namespace torvel {

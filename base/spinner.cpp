@@ -1,4 +1,4 @@
-#include "net/spinner.h"
+#include "base/spinner.h"
 
 #include <string>
 
