@@ -96,6 +96,9 @@ class Installer {
     WriteIfMissing(PrivateMailIndexPath('C'), "");
     for (const char* counter : {"TVLMAIL.001", "TORVEL.NR", "USER_ID.TVL"})
       WriteIfMissing(ProgramFile(counter), CounterText(0));
+    // The totals of the last reorganisation, which the statistics module
+    // shows: none yet.
+    WriteIfMissing(ProgramFile("STATUS.TVL"), "0\r\n0\r\n");
   }
 
   TPortRecord PortRecord() const {

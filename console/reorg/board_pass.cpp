@@ -46,23 +46,6 @@ class DirectoryKeeper {
   std::string directory_;
 };
 
-void CreateEmptyFileWhenMissing(std::string_view dosPath) {
-  if (FileExists(dosPath))
-    return;
-  auto file = DosFile::CreateExclusive(dosPath);
-  if (file)
-    file->Close();
-  else if (file.Error() != kFileExists)
-    RaiseRunTimeError(file.Error(), Cp437ToUtf8(dosPath));
-}
-
-std::vector<TBoardRecord> ReadBoards(const std::string& boardFile) {
-  auto bytes = ReadWholeFile(boardFile);
-  if (!bytes)
-    RaiseRunTimeError(bytes.Error(), Cp437ToUtf8(boardFile));
-  return WholeRecordsOf<TBoardRecord>(*bytes);
-}
-
 void FixFutureLastDate(ReorgRun& run) {
   if (!IsLaterThanToday(run.Board.LastDate.Get()))
     return;
@@ -201,7 +184,9 @@ ReorgResult ReorganiseBoards(ReorgRun& run, bool allBoards) {
   }
   ShowReorgStatus("Überprüfe Brett-Inhalt...     "_cp);
   DirectoryKeeper startDirectory;
-  const std::vector<TBoardRecord> boards = ReadBoards(boardFile);
+  // A damaged list is refused whole, before any board is touched.
+  const std::vector<TBoardRecord> boards =
+      ReadRecordsIfPresent<TBoardRecord>(boardFile);
   const auto count = static_cast<int64_t>(boards.size());
   GetScreen().TextColor(kWhite);
   ShowProgressBar("", 12, 12, count, 0, true, true);

@@ -13,24 +13,12 @@
 namespace torvel {
 namespace {
 
+using testing::FileBoardTest;
 using testing::MakeBoard;
 using testing::MakeEntry;
-using testing::ReorgTest;
 
-class ContentsCheck : public ReorgTest {
+class ContentsCheck : public FileBoardTest {
  protected:
-  const std::string dir_ = BoardDir("12");
-
-  ContentsCheck() {
-    InstallUnpacker();
-    run_.Board = MakeBoard(kBoardFiles, "DATEIEN/SPIELE", "12");
-    tree_.MakeDirectories(dir_);
-    run_.Report.Start(ReportPathOf(node_));
-  }
-  void WriteFiles(const std::vector<std::string>& names) const {
-    for (const auto& name : names)
-      tree_.WriteFile(dir_ + "\\" + name, "Daten von " + name);
-  }
   void Check() {
     ASSERT_TRUE(ChangeDirectory(dir_));
     CheckBoardEntries(run_);

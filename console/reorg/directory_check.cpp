@@ -83,18 +83,20 @@ void CheckBoardRecord(CheckContext& check, TBoardRecord& board,
     board.BoardTag = tagDefault.substr(0, 1);
 }
 
+// A damaged board list (a cut-off record) is refused before anything
+// changes, as every writer of the list refuses it.
 void CheckBoardRecords(CheckContext& check, const std::string& boardFile) {
   const std::string ownNode = OwnNodeName(check.Run.Node);
-  ChangeRecordsLocked<TBoardRecord>(
-      boardFile, [&](std::vector<TBoardRecord>& boards) {
-        bool changed = false;
-        for (TBoardRecord& board : boards) {
-          const std::string before = RecordToBytes(board);
-          CheckBoardRecord(check, board, ownNode);
-          changed = changed || RecordToBytes(board) != before;
-        }
-        return changed;
-      });
+  LockedRecords<TBoardRecord> file(boardFile, LockMode::kMustExist,
+                                   FilePermissions::kShared);
+  bool changed = false;
+  for (TBoardRecord& board : file.Records()) {
+    const std::string before = RecordToBytes(board);
+    CheckBoardRecord(check, board, ownNode);
+    changed = changed || RecordToBytes(board) != before;
+  }
+  if (changed)
+    file.Replace();
 }
 
 // The host identity of a real directory (no link to one).
@@ -239,10 +241,11 @@ bool CheckDirectories(CheckContext& check, const std::string& boardFile) {
     for (const FoundFile& entry : *found)
       if (entry.IsDirectory)
         directories.push_back(entry.Name);
-  auto boards = ReadWholeFile(boardFile);
-  if (!boards)
-    RaiseRunTimeError(boards.Error(), Cp437ToUtf8(boardFile));
-  const Owners owners(check.Run.Node, WholeRecordsOf<TBoardRecord>(*boards));
+  // Without the list every directory would look unowned.
+  if (!FileExists(boardFile))
+    RaiseRunTimeError(kFileNotFound, Cp437ToUtf8(boardFile));
+  const Owners owners(check.Run.Node,
+                      ReadRecordsIfPresent<TBoardRecord>(boardFile));
   const auto total = static_cast<int64_t>(directories.size());
   int64_t k = 0;
   for (const std::string& name : directories) {

@@ -58,16 +58,6 @@ struct ContentsView {
   }
 };
 
-void CreateContentsFileWhenMissing() {
-  if (FileExists(kContentsFileName))
-    return;
-  auto file = DosFile::CreateExclusive(kContentsFileName);
-  if (file)
-    file->Close();
-  else if (file.Error() != kFileExists)
-    RaiseRunTimeError(file.Error(), kContentsFileName);
-}
-
 void CountEntry(ReorgRun& run, const TFileEntry& entry) {
   run.Totals.Files += 1;
   run.Totals.FileBytes += TextToReal(entry.SizeText.Get());
@@ -201,7 +191,7 @@ BoardFileTreatment TreatmentOf(std::string_view name) {
 }
 
 void ScanFileBoard(ReorgRun& run) {
-  CreateContentsFileWhenMissing();
+  CreateEmptyFileWhenMissing(kContentsFileName);
   auto found = FindFiles("*.*");
   if (!found)
     RaiseRunTimeError(found.Error(), "*.*");

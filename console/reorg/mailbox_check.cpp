@@ -22,16 +22,6 @@ std::string NameKey(std::string_view name) {
   return UpperCaseText(TrimRight(name));
 }
 
-void CreateEmptyDatabaseWhenMissing(const std::string& path) {
-  if (FileExists(path))
-    return;
-  auto file = DosFile::CreateExclusive(path);
-  if (file)
-    file->Close();
-  else if (file.Error() != kFileExists)
-    RaiseRunTimeError(file.Error(), Cp437ToUtf8(path));
-}
-
 const TMailboxRecord* FindRunMailbox(const std::vector<TMailboxRecord>& boxes,
                                      const TUserRecord& user) {
   const std::string realName = NameKey(user.RealName.Get());
@@ -67,7 +57,7 @@ void CheckMailboxDatabase(const NodeSettings& node) {
   FullWindow();
   ShowWaitBox("Prüfe Mailbox-Datenbank"_cp);
   const std::string databasePath = ProgramFileOf(node, kMailboxDatabaseName);
-  CreateEmptyDatabaseWhenMissing(databasePath);
+  CreateEmptyFileWhenMissing(databasePath);
   auto database = ReadWholeFile(databasePath);
   if (!database)
     RaiseRunTimeError(database.Error(), Cp437ToUtf8(databasePath));

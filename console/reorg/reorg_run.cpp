@@ -5,6 +5,7 @@
 #include "base/install_tree.h"
 #include "base/record_access.h"
 #include "base/text_routines.h"
+#include "platform/dos/dos_file.h"
 #include "platform/dos/dos_state.h"
 #include "platform/keyboard/keyboard.h"
 #include "platform/runtime/program_exit.h"
@@ -136,6 +137,16 @@ bool ChangeStoredBoard(const NodeSettings& node, const std::string& name,
     return true;
   }
   return false;
+}
+
+void CreateEmptyFileWhenMissing(std::string_view dosPath) {
+  if (FileExists(dosPath))
+    return;
+  auto file = DosFile::CreateExclusive(dosPath);
+  if (file)
+    file->Close();
+  else if (file.Error() != kFileExists)
+    RaiseRunTimeError(file.Error(), Cp437ToUtf8(dosPath));
 }
 
 bool EntryFileExists(std::string_view fileName) {

@@ -86,6 +86,10 @@ std::string BoardKindText(uint8_t kind);
 bool ChangeStoredBoard(const NodeSettings& node, const std::string& name,
                        const std::function<void(TBoardRecord&)>& change);
 
+// An empty file at `dosPath` unless there is one (another node may make it
+// at the same moment); other errors raise RunTimeError.
+void CreateEmptyFileWhenMissing(std::string_view dosPath);
+
 // The entry's file exists in the current directory: a name that would
 // leave the directory never does.
 bool EntryFileExists(std::string_view fileName);

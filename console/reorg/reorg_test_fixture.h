@@ -163,6 +163,13 @@ class ReorgTest : public SettingsTest {
     return names;
   }
 
+  // Files of a board directory, each holding a line naming it.
+  void WriteBoardFiles(const std::string& dosDir,
+                       const std::vector<std::string>& names) const {
+    for (const auto& name : names)
+      tree_.WriteFile(dosDir + "\\" + name, "Daten von " + name);
+  }
+
   // A file whose time lies well before today, so no pass takes it for one
   // that is being written.
   void WriteOldFile(const std::string& dosPath, std::string_view bytes) const {
@@ -253,6 +260,23 @@ class ReorgTest : public SettingsTest {
     port.Drive = "C";
     tree_.WriteFile(Program("TVLPORTS.TVL"), RecordToBytes(port));
     tree_.WriteFile(Program("Tvlmail.TVL"), "");
+  }
+};
+
+// A file board DATEIEN/SPIELE in C:\TORVEL\BRETTER\12 as the board in work,
+// the unpacker in place and the report begun.
+class FileBoardTest : public ReorgTest {
+ protected:
+  const std::string dir_ = BoardDir("12");
+
+  FileBoardTest() {
+    InstallUnpacker();
+    run_.Board = MakeBoard(kBoardFiles, "DATEIEN/SPIELE", "12");
+    tree_.MakeDirectories(dir_);
+    run_.Report.Start(ReportPathOf(node_));
+  }
+  void WriteFiles(const std::vector<std::string>& names) const {
+    WriteBoardFiles(dir_, names);
   }
 };
 

@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -54,18 +55,40 @@ KeyPair Keyboard::ReadKeyPair() {
     }
     const int fd = InputFd();
     if (fd < 0 || inputEnded_) {
-      // Nothing more can arrive: a pending ESC stands alone.
-      std::vector<KeyPair> keys;
-      if (decoder_.Pending())
-        decoder_.Expire(decoder_.Deadline(), keys);
-      TakeDecoded(keys);
-      if (queue_.empty())
-        throw KeyInputEnded();
+      TakeLastKeys();
       continue;
     }
     PresentScreen();
     WaitForInput(fd);
   }
+}
+
+bool Keyboard::WaitForKey(std::chrono::microseconds timeout) {
+  if (KeyPressed())
+    return true;
+  const int fd = InputFd();
+  if (fd < 0 || inputEnded_) {
+    TakeLastKeys();
+    return true;
+  }
+  PresentScreen();
+  int64_t waitMicros = timeout.count();
+  if (decoder_.Pending())
+    waitMicros = std::min<int64_t>(
+        waitMicros, std::max<int64_t>(
+                        0, decoder_.Deadline() - GetClock().MonotonicMicros()));
+  pollfd ready{fd, POLLIN, 0};
+  const int result =
+      poll(&ready, 1, static_cast<int>((waitMicros + 999) / 1000));
+  if (result == 0 && decoder_.Pending()) {
+    // As in ReadKeyPair: the clock service ends the wait for the rest of
+    // an ESC sequence, so a virtual clock decides it too.
+    const int64_t remaining =
+        decoder_.Deadline() - GetClock().MonotonicMicros();
+    if (remaining > 0 && remaining <= timeout.count())
+      SleepFor(std::chrono::microseconds(remaining));
+  }
+  return KeyPressed();
 }
 
 void Keyboard::FlushKeys() {
@@ -138,6 +161,16 @@ void Keyboard::WaitForInput(int fd) {
     if (remaining > 0)
       SleepFor(std::chrono::microseconds(remaining));
   }
+}
+
+void Keyboard::TakeLastKeys() {
+  // Nothing more can arrive: a pending ESC stands alone.
+  std::vector<KeyPair> keys;
+  if (decoder_.Pending())
+    decoder_.Expire(decoder_.Deadline(), keys);
+  TakeDecoded(keys);
+  if (queue_.empty())
+    throw KeyInputEnded();
 }
 
 void Keyboard::TakeDecoded(std::vector<KeyPair>& keys) {

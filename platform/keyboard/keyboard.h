@@ -4,6 +4,7 @@
 // extended key.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <optional>
@@ -34,6 +35,9 @@ class Keyboard {
   uint8_t ReadKey();
   // One whole key, waiting for it.
   KeyPair ReadKeyPair();
+  // Waits at most `timeout` for a key (an event loop that has idle work);
+  // true when one is waiting.  Throws KeyInputEnded when none can come.
+  bool WaitForKey(std::chrono::microseconds timeout);
   // Throws away every waiting key.
   void FlushKeys();
 
@@ -54,6 +58,9 @@ class Keyboard {
   bool ReadAvailable(int fd);
   void WaitForInput(int fd);
   void TakeDecoded(std::vector<KeyPair>& keys);
+  // When no input can come any more: the keys still pending, else
+  // KeyInputEnded.
+  void TakeLastKeys();
 
   std::deque<KeyPair> queue_;
   std::optional<uint8_t> pendingScan_;

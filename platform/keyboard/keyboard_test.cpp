@@ -95,6 +95,32 @@ TEST_F(PipeKeyboard, LoneEscapeComesThroughTheClockService) {
   EXPECT_GE(clock.MonotonicMicros() - before, KeyDecoder::kEscapeWaitMicros);
 }
 
+TEST_F(PipeKeyboard, WaitForKeyTimesOutUntilAKeyIsTyped) {
+  EXPECT_FALSE(keyboard_.WaitForKey(std::chrono::milliseconds(1)));
+  Type("a");
+  EXPECT_TRUE(keyboard_.WaitForKey(std::chrono::seconds(5)));
+  EXPECT_EQ(keyboard_.ReadKey(), 'a');
+  HangUp();
+  EXPECT_THROW(keyboard_.WaitForKey(std::chrono::seconds(5)), KeyInputEnded);
+}
+
+TEST_F(PipeKeyboard, WaitForKeyDecidesALoneEscapeOnTheClockService) {
+  VirtualClock clock(DateTime{2024, 5, 1, 12, 0, 0, 0, 3});
+  ScopedClock scope(clock);
+  Type("\x1b");
+  EXPECT_TRUE(keyboard_.WaitForKey(std::chrono::milliseconds(100)));
+  EXPECT_EQ(keyboard_.ReadKeyPair(), (KeyPair{27, 1}));
+}
+
+TEST(Keyboard, WaitForKeyWithoutInputSourceEndsWhenTheQueueIsEmpty) {
+  Keyboard keyboard;
+  keyboard.PushKey(CharKey('z'));
+  EXPECT_TRUE(keyboard.WaitForKey(std::chrono::milliseconds(50)));
+  EXPECT_EQ(keyboard.ReadKey(), 'z');
+  EXPECT_THROW(keyboard.WaitForKey(std::chrono::milliseconds(50)),
+               KeyInputEnded);
+}
+
 TEST_F(PipeKeyboard, EndOfInputAfterTheLastKey) {
   Type("q");
   HangUp();
