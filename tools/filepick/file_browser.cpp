@@ -105,12 +105,14 @@ void ShowListFailure(const FilePickSession& session) {
 // The listing of `dosDir`, which the current directory already is.
 BrowseEnd ListCurrentDirectory(FilePickSession& session) {
   session.ListDirectory = GetCurrentDirectory();
+  // Cleared first, so that a list of the program directory itself does
+  // not show the description files of the last list.
+  ClearWorkFiles(session.ProgramDir);
   session.Lines = ListDirectory(session.ListDirectory);
   if (!WriteList(session)) {
     ShowListFailure(session);
     return BrowseEnd::kListFailed;
   }
-  ClearWorkFiles(session.ProgramDir);
   ScanDescriptions(session);
   ChangeDirectory(session.ListDirectory);
   DrawBrowserFrame(session);

@@ -208,6 +208,15 @@ TEST_F(FilePicker, ANewListClearsTheDescriptionsOfTheLastOneButNoOtherFile) {
   EXPECT_TRUE(tree_.Exists(Program("NETMAILS")));
 }
 
+TEST_F(FilePicker, AListOfTheProgramDirectoryShowsNoOldDescriptionFile) {
+  tree_.WriteFile(Program("33"), "alt");
+  WriteTask("C:\\TORVEL\\PROGRAMM");
+  EXPECT_EQ(Run("ESC"), 0);
+  const std::string list = tree_.ReadFile(Program("LISTE.001"));
+  EXPECT_NE(list.find("  TVLT.001"), std::string::npos);
+  EXPECT_EQ(list.find("  33  "), std::string::npos);
+}
+
 TEST_F(FilePicker, WithoutTaskFileNothingIsWritten) {
   EXPECT_EQ(Run(""), 0);
   EXPECT_FALSE(tree_.Exists(Program("SYSOP.001")));
