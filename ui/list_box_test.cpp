@@ -4,7 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <algorithm>
+#include <string>
 
 #include "ui/ui_test_fixture.h"
 
@@ -14,9 +15,10 @@ namespace {
 std::vector<std::string> Entries(int count) {
   std::vector<std::string> entries;
   for (int i = 0; i < count; ++i) {
-    char text[16];
-    std::snprintf(text, sizeof text, "Eintrag %03d", i);
-    entries.push_back(text);
+    std::string number = std::to_string(i);
+    entries.push_back(
+        "Eintrag " +
+        std::string(3 - std::min<std::size_t>(3, number.size()), '0') + number);
   }
   return entries;
 }
