@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libncurses-dev
   clang libclang-rt-14-dev
-  tmux socat lrzsz
+  tmux socat lrzsz jlha-utils
 )
 
 missing=()

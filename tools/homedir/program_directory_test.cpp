@@ -45,7 +45,7 @@ class HomeDir : public testing::LocalScreenTest {
     SetNodeDriveLetter("");
     ProgramContext context;
     context.Arguments = std::move(arguments);
-    return testing::ExitCodeOf([&] { throw ProgramExit(RunHomeDir(context)); });
+    return testing::ExitCodeOf([&] { throw ProgramExit{RunHomeDir(context)}; });
   }
 
   testing::TempTree tree_{testing::TempTreeOptions{true}};

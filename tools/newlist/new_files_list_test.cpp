@@ -196,7 +196,7 @@ class NewList : public testing::LocalScreenTest {
   int Run(std::vector<std::string> arguments) {
     ProgramContext context;
     context.Arguments = std::move(arguments);
-    return testing::ExitCodeOf([&] { throw ProgramExit(RunNewList(context)); });
+    return testing::ExitCodeOf([&] { throw ProgramExit{RunNewList(context)}; });
   }
 
   // The messages of the packets in NET_TMP as the distributor reads them.
