@@ -1,6 +1,7 @@
 #include "install/installation.h"
 
 #include "base/board_file.h"
+#include "base/config_file.h"
 #include "base/install_tree.h"
 #include "base/poll_settings.h"
 #include "base/port_settings.h"
@@ -85,6 +86,11 @@ class Installer {
     WriteRecordIfMissing(ProgramFile("TVLPROT.TVL"), DefaultProtocolRecord());
     WriteRecordIfMissing(ProgramFile("POLL.TVL"), PollRecord());
     WriteIfMissing(ProgramFile(kSwitchFileName), FormatSwitchFile(TSwitches{}));
+    WriteRecordIfMissing(ProgramFile("EXT.TVL"),
+                         ZeroRecord<TExternalsRecord>());
+    // The node comes up with the console first, where the sysop finds
+    // the setup.
+    WriteIfMissing(ProgramFile("SYSOP.001"), "Sysop laden...\r\n");
     WriteIfMissing(ProgramFile("CONFIG.TVL"),
                    "; TORVEL Konfiguration: SCHLUESSEL = WERT\r\n"
                    "DEL_TAGE = 30\r\n");
