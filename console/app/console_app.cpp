@@ -134,10 +134,14 @@ void TConsoleApp::GetEvent(TEvent& event) {
     }
   }
   if (event.What == evCommand && event.Command == cmHelp && !g_helpInUse) {
-    g_helpInUse = true;
-    ShowHelp(GetHelpCtx());
-    g_helpInUse = false;
     ClearEvent(event);
+    struct HelpGuard {
+      HelpGuard() { g_helpInUse = true; }
+      ~HelpGuard() { g_helpInUse = false; }
+      HelpGuard(const HelpGuard&) = delete;
+      HelpGuard& operator=(const HelpGuard&) = delete;
+    } guard;
+    ShowHelp(GetHelpCtx());
   }
   if (event.What == evMouseDown && event.Buttons != 1)
     event.What = evNothing;

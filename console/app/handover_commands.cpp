@@ -13,6 +13,7 @@
 #include "console/app/console_start.h"
 #include "console/app/console_state.h"
 #include "mail/board_contents.h"
+#include "platform/dos/dos_file.h"
 #include "platform/dos/record_file.h"
 #include "platform/dos/text_file.h"
 #include "platform/runtime/program_exit.h"
@@ -60,7 +61,12 @@ void FidoCommand(std::string_view title, std::string_view mode) {
     Services().ShowErrorBox("Server-Name: " + server);
     return;
   }
-  ChangeToProgramDir(Drive() + ":\\TORVEL\\MOLVARIK");
+  const std::string dir = Drive() + ":\\TORVEL\\MOLVARIK";
+  if (!GetDosFileInfo(dir).IsDirectory) {
+    Services().ShowErrorBox("Verzeichnis nicht gefunden: " + dir);
+    return;
+  }
+  ChangeToProgramDir(dir);
   RunAfterExit("MAIL" + Console().Port + ".BAT", false, Console().Port,
                "MOLVARIK " + server + " " + std::string(mode));
 }
