@@ -120,19 +120,18 @@ void TConsoleApp::InitStatusLine() {
 }
 
 void TConsoleApp::GetEvent(TEvent& event) {
-  TApplication::GetEvent(event);
-  if (event.What != evNothing && g_saver) {
-    if (event.What == evKeyDown) {
-      const bool wasShowing = g_saver->Showing();
-      g_saver->Reset();
-      if (wasShowing) {
-        event.What = evNothing;
-        return;
-      }
-    } else if (event.What & evMouse) {
-      g_saver->Reset();
-    }
+  // The key that wakes the saver is taken here, before the status line
+  // could turn it into a command.
+  if (g_saver && g_saver->Showing() && GetKeyboard().KeyPressed()) {
+    GetKeyboard().ReadKeyPair();
+    g_saver->Reset();
+    event = TEvent{};
+    return;
   }
+  TApplication::GetEvent(event);
+  // Keys arrive as key events or as the status line's commands.
+  if (g_saver && (event.What & (evKeyDown | evMouse | evCommand)))
+    g_saver->Reset();
   if (event.What == evCommand && event.Command == cmHelp && !g_helpInUse) {
     ClearEvent(event);
     struct HelpGuard {

@@ -161,6 +161,25 @@ TEST_F(ConsoleAppTest, ARightClickIsDropped) {
   EXPECT_TRUE(RunUntilKeysEnd());
 }
 
+TEST_F(ConsoleAppTest, TheKeyThatWakesTheSaverIsNotPassedOn) {
+  clock_.Advance(std::chrono::seconds(300));
+  console_->Idle();
+  ASSERT_TRUE(Saver() && Saver()->Showing());
+  Keys("ALT-X");
+  EXPECT_FALSE(RunUntilKeysEnd());  // swallowed: the console still runs
+  EXPECT_FALSE(Saver()->Showing());
+  Keys("ALT-X");
+  EXPECT_TRUE(RunUntilKeysEnd());
+}
+
+TEST_F(ConsoleAppTest, TheMemoryViewShowsOnlyOnTheBoxNamedTorvel) {
+  console_->Idle();
+  EXPECT_EQ(console_->Heap->Shown(), -1);
+  Console().Poll.OwnNode = "TORVEL";
+  console_->Idle();
+  EXPECT_GE(console_->Heap->Shown(), 0);
+}
+
 TEST(ScreenSaver, StartsAfterTheIdleTimeAndSwallowsTheWakingKey) {
   Screen screen;
   ScopedScreen screenScope(screen);

@@ -13,6 +13,7 @@
 #include "console/app/console_services.h"
 #include "console/app/console_start.h"
 #include "console/app/console_state.h"
+#include "console/reorg/reorg_run.h"
 #include "mail/board_contents.h"
 #include "platform/dos/dos_file.h"
 #include "platform/dos/dos_state.h"
@@ -187,6 +188,7 @@ void ImportFile(TBoardRecord& board, const std::string& sourceDir,
   }
   // A task file left by a stopped run names files imported already; they
   // get no second entry.
+  CreateEmptyFileWhenMissing(kContentsFileName);
   if (!EntryNamed(name)) {
     entry.SizeText = LongintToText(GetFileSize(name));
     AppendContentEntry(entry);
