@@ -17,14 +17,11 @@ using testing::ConsoleTest;
 
 class CommandTest : public ConsoleTest {
  protected:
-  // Runs a command whose boxes end with the keys given before.
+  // Runs a command; every box it opens must be answered by the keys
+  // given before.
   int Command(uint16_t number) {
-    return ExitCodeOf([&] {
-      try {
-        EXPECT_TRUE(RunConsoleCommand(number)) << number;
-      } catch (const KeyInputEnded&) {
-      }
-    });
+    return ExitCodeOf(
+        [&] { EXPECT_TRUE(RunConsoleCommand(number)) << number; });
   }
 };
 

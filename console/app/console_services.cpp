@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "console/app/console_dialogs.h"
 #include "console/app/console_state.h"
 #include "platform/dos/text_file.h"
 #include "platform/text/cp_literal.h"
@@ -97,6 +98,7 @@ ConsoleServices& Services() {
 void InstallDefaultServices(ConsoleServices& services) {
   services.OpenTextViewer = OpenPlainViewer;
   services.ShowErrorBox = ShowPlainErrorBox;
+  services.EditFileEntry = EditFileEntry;
 }
 
 }  // namespace torvel

@@ -32,13 +32,9 @@ class StartupTaskTest : public ConsoleTest {
     tree_.WriteFile(Program("TVLT.001"), text);
   }
 
+  // Every box the tasks open must be answered by the keys given before.
   int RunTasks() {
-    return ExitCodeOf([] {
-      try {
-        RunStartupTasks();
-      } catch (const KeyInputEnded&) {
-      }
-    });
+    return ExitCodeOf([] { RunStartupTasks(); });
   }
 
   std::vector<TFileEntry> Entries() {
@@ -58,6 +54,7 @@ TEST_F(StartupTaskTest, PickedFilesAreImportedWithTheirDescriptions) {
   WriteTask(
       "2\r\nDATEIEN\r\n0\r\nC:\\IMPORT\r\n7\r\nSPIEL.ZIP    \r\n\r\n"
       "TOOL.ARJ\r\n");
+  Keys("ENTER ENTER");  // the file-entry dialog of each file
   EXPECT_EQ(RunTasks(), -1);
 
   auto entries = Entries();
@@ -91,7 +88,8 @@ TEST_F(StartupTaskTest, WithoutTheFlagTheSysopIsAskedBeforeTheSourceGoes) {
   tree_.WriteFile("C:\\IMPORT\\A.ZIP", "a");
   tree_.WriteFile("C:\\IMPORT\\B.ZIP", "b");
   WriteTask("2\r\nDATEIEN\r\n0\r\nC:\\IMPORT\r\n0\r\nA.ZIP\r\nB.ZIP\r\n");
-  Keys("ENTER ESC");  // OK for A.ZIP, Cancel for B.ZIP
+  // The entry and OK for A.ZIP, the entry and Cancel for B.ZIP.
+  Keys("ENTER ENTER ENTER ESC");
   EXPECT_EQ(RunTasks(), -1);
   EXPECT_FALSE(tree_.Exists("C:\\IMPORT\\A.ZIP"));
   EXPECT_TRUE(tree_.Exists("C:\\IMPORT\\B.ZIP"));
@@ -103,10 +101,12 @@ TEST_F(StartupTaskTest, ARunThatStoppedHalfwayAddsNoSecondEntry) {
   tree_.WriteFile(Program("ALL.001"), "");
   const std::string task = "2\r\nDATEIEN\r\n0\r\nC:\\IMPORT\r\n0\r\nA.ZIP\r\n";
   WriteTask(task);
+  Keys("ENTER");
   EXPECT_EQ(RunTasks(), -1);
   tree_.WriteFile("C:\\IMPORT\\A.ZIP", "a");
   tree_.WriteFile(Program("ALL.001"), "");
   WriteTask(task);
+  Keys("ENTER");
   EXPECT_EQ(RunTasks(), -1);
   EXPECT_EQ(Entries().size(), 1u);
 }

@@ -109,6 +109,9 @@ TEST_F(TorvelProcess, TheFilesPickedInFilepickGoIntoTheBoard) {
   Write(Program("TVLT.001"),
         "2\r\nPLAUDEREI\r\n0\r\nC:\\IMPORT\r\n7\r\nSPIEL.ZIP    \r\n\r\n");
   ASSERT_TRUE(Start());
+  ASSERT_TRUE(Shows("Datei-Eintrag")) << tmux_.Capture();
+  EXPECT_TRUE(Shows("Ein Spiel")) << tmux_.Capture();
+  ASSERT_TRUE(tmux_.SendKey("Enter"));
   ASSERT_TRUE(Shows("nun nach dem Einfügen ins Brett löschen ?"))
       << tmux_.Capture();
   ASSERT_TRUE(tmux_.SendKey("Enter"));
