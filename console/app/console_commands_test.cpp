@@ -113,7 +113,9 @@ TEST(BoardNames, TheDeletionTest) {
 }
 
 TEST_F(CommandTest, TheUserAddressesCountTheUsers) {
+  CallState().User.UserName = "SYSOP";
   EXPECT_EQ(Command(216), -1);
+  EXPECT_EQ(CallState().User.UserName.Get(), "SYSOP");
   const std::vector<std::string> lines = Lines(Program("USER.TXT"));
   ASSERT_GE(lines.size(), 4u);
   EXPECT_EQ(lines[0], "*** Alle User der TVLDEMO vom 15.03.2024 ***");

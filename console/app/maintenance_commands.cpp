@@ -5,7 +5,6 @@
 #include "base/switch_words.h"
 #include "base/text_routines.h"
 #include "base/user_file.h"
-#include "call/call_state.h"
 #include "console/app/console_commands.h"
 #include "console/app/console_notice.h"
 #include "console/app/console_services.h"
@@ -138,10 +137,10 @@ void ListUserAddresses() {
   lines.push_back("*** Alle User der " + Console().Poll.OwnNode.Get() +
                   " vom " + GetDateText() + " ***");
   lines.push_back("");
-  TCallState& call = CallState();
+  // Read into a buffer of its own: the console's user record stays the
+  // sysop's, so mail written afterwards still carries the sysop as writer.
   int count = 0;
   for (const TUserRecord& user : AllRecordsOf<TUserRecord>(kUserFileName)) {
-    call.User = user;
     lines.push_back("USERNAME: " + user.UserName.Get());
     lines.push_back("REALNAME: " + user.RealName.Get());
     lines.push_back("ADRESSE : " + user.Street.Get());
