@@ -10,6 +10,7 @@
 #include "base/switches.h"
 #include "base/text_routines.h"
 #include "base/user_file.h"
+#include "install/start_batch.h"
 #include "mail/mail_index.h"
 #include "mail/net_packet.h"
 #include "mail/packet_publish.h"
@@ -91,6 +92,7 @@ class Installer {
     // The node comes up with the console first, where the sysop finds
     // the setup.
     WriteIfMissing(ProgramFile("SYSOP.001"), "Sysop laden...\r\n");
+    WriteIfMissing(ProgramFile(kStartBatchName), StartBatchText());
     WriteIfMissing(ProgramFile("CONFIG.TVL"),
                    "; TORVEL Konfiguration: SCHLUESSEL = WERT\r\n"
                    "DEL_TAGE = 30\r\n");

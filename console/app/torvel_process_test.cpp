@@ -149,5 +149,35 @@ TEST_F(TorvelProcess, TheFaxViewerEndsWithCodeZero) {
             "CD \\TORVEL\\BGFAX\r\nVIEW.EXE\r\nCD \\TORVEL\\PROGRAMM\r\n");
 }
 
+// The node's start batch as the installer wrote it, run by COMMAND: the
+// fax viewer's batch runs between two console runs, Alt-X ends the node.
+TEST_F(TorvelProcess, TheStartBatchRunsTheHandOverAndTheConsoleAgain) {
+  const std::filesystem::path marker = dir_.Path() / "viewed";
+  const std::filesystem::path viewer =
+      dir_.Path() / "TORVEL" / "BGFAX" / "VIEW.EXE";
+  Write(viewer, "#!/bin/sh\necho gesehen > '" + marker.string() + "'\n");
+  std::filesystem::permissions(viewer, std::filesystem::perms::owner_all);
+  ASSERT_TRUE(
+      tmux_.Start(80, 25,
+                  {"/usr/bin/env",
+                   "TORVEL_DRIVES=C=" + dir_.Path().string() +
+                       ";B=" + std::string(TORVEL_BIN_DIR),
+                   "PATH=B:\\", std::string(TORVEL_BIN_DIR) + "/COMMAND",
+                   "TVLSTART.BAT", "001"},
+                  dir_.Path() / "TORVEL" / "PROGRAMM"));
+  ASSERT_TRUE(Shows("F1 Hilfe  F10 Menü")) << tmux_.Capture();
+  ASSERT_TRUE(tmux_.SendKey("C-F1"));
+  ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(marker); }))
+      << tmux_.Capture();
+  // The console is up again.
+  ASSERT_TRUE(WaitUntil([&] {
+    return tmux_.Capture().find("F1 Hilfe  F10 Menü") != std::string::npos &&
+           !std::filesystem::exists(Program("001.BAT"));
+  })) << tmux_.Capture();
+  EXPECT_EQ(tmux_.ExitStatus(), -1);
+  ASSERT_TRUE(tmux_.SendKey("M-x"));
+  ASSERT_TRUE(EndsWith(3)) << tmux_.ExitStatus() << tmux_.Capture();
+}
+
 }  // namespace
 }  // namespace torvel
