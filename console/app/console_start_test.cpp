@@ -4,8 +4,11 @@
 
 #include "base/board_file.h"
 #include "base/port_settings.h"
+#include "base/serial_driver.h"
 #include "base/text_routines.h"
 #include "console/app/console_test_fixture.h"
+#include "tests/support/modem_simulator.h"
+#include "tests/support/temp_directory.h"
 
 namespace torvel {
 namespace {
@@ -102,6 +105,48 @@ TEST_F(ConsoleStartTest, AMissingUartTableGetsTheStandardAddresses) {
   for (std::size_t i = 0; i < 8; ++i) {
     EXPECT_EQ(table[i].Base.Get(), bases[i]) << i;
     EXPECT_EQ(table[i].Irq, irqs[i]) << i;
+  }
+}
+
+// The busy command when the console takes the line and the hang-up
+// command at its end reach the modem only when the sysop asked for it and
+// the node's line may be used that way.
+TEST_F(ConsoleStartTest, TheModemIsBusyWhileTheConsoleRuns) {
+  const struct {
+    bool Switch;
+    bool Fossil;
+    uint16_t Baud;
+    std::vector<std::string> Commands;
+  } kCases[] = {
+      {true, false, 4, {"ATH1", "ATH0"}},
+      {false, false, 4, {}},
+      {true, true, 4, {}},
+      {true, false, 9, {}},
+  };
+  app_.reset();
+  for (const auto& c : kCases) {
+    testing::TempDirectory dir;
+    testing::ModemSimulator modem(dir.Path() / "com1");
+    setenv("TORVEL_COM1", modem.Device().c_str(), 1);
+    auto record = Records<TModemSettings>(Program("TVLMODEM.001")).at(0);
+    record.ComIndex = 0;
+    record.BaudIndex = c.Baud;
+    record.Switches = c.Fossil ? kModemFossilAllowedBit : 0;
+    ASSERT_EQ(WriteAllRecordsAtomic<TModemSettings>(Program("TVLMODEM.001"),
+                                                    {record}),
+              0);
+    tree_.WriteFile(Program("SCHALTER.TVL"),
+                    c.Switch ? "32\r\n0\r\n" : "0\r\n0\r\n");
+    Keys("ALT-X");
+    EXPECT_EQ(Run({"001"}), 3);
+    if (!c.Commands.empty()) {
+      EXPECT_TRUE(modem.WaitUntil(
+          [&] { return modem.Commands().size() >= c.Commands.size(); }));
+    }
+    EXPECT_EQ(modem.Commands(), c.Commands) << c.Switch << c.Fossil << c.Baud;
+    ClosePort();
+    InitSerialUnit();
+    unsetenv("TORVEL_COM1");
   }
 }
 
