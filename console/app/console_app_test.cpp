@@ -152,6 +152,41 @@ TEST_F(ConsoleAppTest, AMissingHelpFileIsReported) {
   EXPECT_FALSE(HelpInUse());
 }
 
+// A help file of one topic for context 0, the desktop's.
+std::string OneTopicHelpFile(const std::string& text) {
+  auto u16 = [](std::string& out, unsigned v) {
+    out += static_cast<char>(v & 0xFF);
+    out += static_cast<char>((v >> 8) & 0xFF);
+  };
+  auto u32 = [&](std::string& out, unsigned v) {
+    u16(out, v & 0xFFFF);
+    u16(out, v >> 16);
+  };
+  std::string file;
+  u32(file, 0x46484246);
+  u32(file, 0);
+  u32(file, 12);  // the index follows
+  u16(file, 1);
+  u32(file, 18);  // the topic of context 0 follows the index
+  u16(file, 1);
+  u16(file, static_cast<unsigned>(text.size()));
+  file += '\x01';
+  file += text;
+  u16(file, 0);
+  return file;
+}
+
+TEST_F(ConsoleAppTest, F1ShowsTheHelpOfTheContext) {
+  tree_.WriteFile(Program("TORVEL.HLP"), OneTopicHelpFile("Die Konsole"));
+  testing::ShownTexts shown(screen_);
+  screen_.SetObserver(&shown);
+  Keys("F1 ESC ALT-X");
+  EXPECT_TRUE(RunUntilKeysEnd());
+  screen_.SetObserver(nullptr);
+  EXPECT_TRUE(shown.Saw("Die Konsole"));
+  EXPECT_FALSE(HelpInUse());
+}
+
 TEST_F(ConsoleAppTest, ARightClickIsDropped) {
   TEvent event;
   event.What = evMouseDown;

@@ -283,6 +283,23 @@ TEST_F(CommandTest, ALogIsDeletedOnlyWhenTheSysopSaysSo) {
   EXPECT_EQ(Command(141), -1);
 }
 
+TEST_F(CommandTest, TheReorganisationsEndInTheirReport) {
+  for (uint16_t command : {uint16_t{131}, uint16_t{188}}) {
+    Viewed.clear();
+    std::filesystem::remove(tree_.HostPath(Program("BERICHT.TVL")));
+    EXPECT_EQ(Command(command), -1);
+    EXPECT_EQ(Viewed, std::vector<std::string>{Program("BERICHT.TVL")})
+        << command;
+    EXPECT_TRUE(tree_.Exists(Program("BERICHT.TVL"))) << command;
+  }
+}
+
+TEST_F(CommandTest, ThePrivateMailExpiryWritesTheReport) {
+  std::filesystem::remove(tree_.HostPath(Program("BERICHT.TVL")));
+  EXPECT_EQ(Command(192), -1);
+  EXPECT_TRUE(tree_.Exists(Program("BERICHT.TVL")));
+}
+
 TEST_F(CommandTest, TheProgramSearchLooksThroughTheFileBoards) {
   auto board = ZeroRecord<TBoardRecord>();
   board.Kind = kBoardFiles;
