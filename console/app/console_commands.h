@@ -43,6 +43,11 @@ void ExpirePrivateMailCommand();     // 192
 // begins with the upper-cased input; an empty input selects nothing.
 bool BoardNameMatches(std::string_view upperInput, std::string_view upperName);
 
+// The user search without the user administration: a line (name, real
+// name, town) for every user one of whose name, address, telephone or
+// e-mail fields holds the text, case aside.
+std::vector<std::string> FindUserLines(std::string_view text);
+
 // The request packet of commands 142 and 147 (its file name, for tests).
 std::string WriteBoardListRequest(std::string_view subject);
 

@@ -128,6 +128,18 @@ TEST_F(CommandTest, TheUserAddressesCountTheUsers) {
             std::string::npos);
 }
 
+TEST_F(CommandTest, TheUserSearchFindsNamesAndAddresses) {
+  Keys("\"muster\" ENTER");
+  EXPECT_EQ(Command(178), -1);
+  const std::vector<std::string> lines = Lines(Program("LISTE.TVL"));
+  // All three live in Musterstadt; BERND MUSTER is found by name too.
+  EXPECT_EQ(lines.size(), 3u);
+  EXPECT_EQ(FindUserLines("BERND").size(), 1u);
+  EXPECT_EQ(FindUserLines("BERND")[0].substr(0, 12), "BERND MUSTER");
+  EXPECT_TRUE(FindUserLines("NIEMAND").empty());
+  EXPECT_TRUE(FindUserLines("").empty());
+}
+
 TEST_F(CommandTest, OnlyTheSysopsSystemMailIsDeleted) {
   auto mail = [](const char* sender, const char* recipient) {
     auto record = ZeroRecord<TMailIndexRecord>();

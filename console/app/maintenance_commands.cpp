@@ -124,12 +124,40 @@ void DeleteBoardsByName() {
   ResumeDesktop();
 }
 
+std::vector<std::string> FindUserLines(std::string_view text) {
+  std::vector<std::string> lines;
+  const std::string wanted = UpperCaseText(text);
+  if (wanted.empty())
+    return lines;
+  for (const TUserRecord& user : AllRecordsOf<TUserRecord>(kUserFileName)) {
+    const std::string fields[] = {user.UserName.Get(),    user.RealName.Get(),
+                                  user.Street.Get(),      user.Town.Get(),
+                                  user.PhoneNumber.Get(), user.EMail.Get()};
+    bool found = false;
+    for (const std::string& field : fields)
+      found |= UpperCaseText(field).find(wanted) != std::string::npos;
+    if (found)
+      lines.push_back(PadRight(user.UserName.Get(), 31) +
+                      PadRight(user.RealName.Get(), 25) + user.Town.Get());
+  }
+  return lines;
+}
+
 void SearchUser() {
   std::string text;
   if (InputBox("User suchen...", "Suchbegriff:", text, 78) == cmCancel)
     return;
-  if (Services().SearchUsers)
+  if (Services().SearchUsers) {
     Services().SearchUsers(text);
+    return;
+  }
+  std::vector<std::string> lines = FindUserLines(text);
+  if (lines.empty()) {
+    Services().ShowErrorBox("Kein User gefunden: " + text);
+    return;
+  }
+  WriteLines(kListFile, lines);
+  Services().OpenTextViewer(kListFile);
 }
 
 void ListUserAddresses() {

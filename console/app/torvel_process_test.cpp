@@ -139,6 +139,23 @@ TEST_F(TorvelProcess, TheSysopLoginIsHandedToTheStartBatch) {
   EXPECT_FALSE(std::filesystem::exists(Program("SYSOP.001")));
 }
 
+TEST_F(TorvelProcess, F5TellsTheMailboxTheSysopIsAtTheConsole) {
+  ASSERT_TRUE(Start());
+  ASSERT_TRUE(Shows("F1 Hilfe  F10 Menü")) << tmux_.Capture();
+  ASSERT_TRUE(tmux_.SendKey("F5"));
+  ASSERT_TRUE(EndsWith(1)) << tmux_.ExitStatus() << tmux_.Capture();
+  // "Sysop an der Konsole" (bit 9) set, the rest of the words as they were.
+  EXPECT_EQ(Read(Program("SCHALTER.TVL")), "512\r\n0\r\n");
+}
+
+TEST_F(TorvelProcess, F8HandsTheScreenToTheDosShell) {
+  ASSERT_TRUE(Start());
+  ASSERT_TRUE(Shows("F1 Hilfe  F10 Menü")) << tmux_.Capture();
+  ASSERT_TRUE(tmux_.SendKey("F8"));
+  ASSERT_TRUE(EndsWith(1)) << tmux_.ExitStatus() << tmux_.Capture();
+  EXPECT_EQ(Read(Program("001.BAT")), "@echo off\r\nDOS.EXE 001 DOSSHELL\r\n");
+}
+
 TEST_F(TorvelProcess, TheFaxViewerEndsWithCodeZero) {
   Write(dir_.Path() / "TORVEL" / "BGFAX" / "VIEW.EXE", "");
   ASSERT_TRUE(Start());
