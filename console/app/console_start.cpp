@@ -4,6 +4,8 @@
 #include <cstdio>
 
 #include "base/install_tree.h"
+#include "base/local_screen.h"
+#include "base/printer_table.h"
 #include "base/serial_driver.h"
 #include "base/switches.h"
 #include "base/text_routines.h"
@@ -187,6 +189,8 @@ void ShowFarewell() {
 }
 
 int RunConsole(ProgramContext& context) {
+  InitPrinterTable();
+  InitScreenUnit();
   InitSerialUnit();
   StoreLoginTime();
   TCallState& call = CallState();
