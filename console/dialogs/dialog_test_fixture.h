@@ -18,6 +18,17 @@
 
 namespace torvel::testing {
 
+// The lines of a text written with CR LF, each line ended.
+inline std::vector<std::string> TextLinesOf(std::string_view text) {
+  std::vector<std::string> lines;
+  for (std::size_t end; (end = text.find("\r\n")) != std::string_view::npos;
+       text.remove_prefix(end + 2))
+    lines.emplace_back(text.substr(0, end));
+  if (!text.empty())
+    lines.emplace_back(text);
+  return lines;
+}
+
 class DialogTest : public UiTest {
  protected:
   DialogTest() {
