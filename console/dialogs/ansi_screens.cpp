@@ -9,6 +9,7 @@
 #include "base/launch.h"
 #include "base/text_routines.h"
 #include "console/dialogs/console_dialogs.h"
+#include "console/dialogs/dialog_support.h"
 #include "platform/dos/find_files.h"
 #include "platform/dos/text_file.h"
 #include "platform/text/cp_literal.h"
@@ -65,12 +66,7 @@ std::vector<std::string> ListPictures(const NodeSettings& node) {
   return names;
 }
 
-struct AnsiChoice {
-  uint16_t Command = cmCancel;
-  int32_t Selected = 0;
-};
-
-AnsiChoice RunAnsiDialog(const std::string& editor,
+ListChoice RunAnsiDialog(const std::string& editor,
                          std::vector<std::string> pictures) {
   auto dialog = std::make_unique<TDialog>(
       TRect(15, 2, 66, 20), "ANSIs der Mailbox -> Editor: " + editor);
@@ -96,13 +92,7 @@ AnsiChoice RunAnsiDialog(const std::string& editor,
                                              b.Title, b.Command, bfNormal));
   dialog->SelectNext(false);
   dialog->HelpCtx = 35;
-  AnsiChoice choice;
-  std::unique_ptr<TView> view = Application->ValidView(std::move(dialog));
-  if (!view)
-    return choice;
-  choice.Command = Application->ExecView(*view);
-  choice.Selected = list->Focused;
-  return choice;
+  return ExecListDialog(std::move(dialog), list);
 }
 
 void EditDateRules(const NodeSettings& node, std::string_view when) {
@@ -138,7 +128,7 @@ void EditAnsiScreens(const NodeSettings& node) {
   for (;;) {
     const std::string editor = ReadEditorName(editorFile);
     const std::vector<std::string> pictures = ListPictures(node);
-    const AnsiChoice choice = RunAnsiDialog(editor, pictures);
+    const ListChoice choice = RunAnsiDialog(editor, pictures);
     switch (choice.Command) {
       case cmOK: {
         if (choice.Selected < 0 ||

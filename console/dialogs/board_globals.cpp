@@ -9,6 +9,7 @@
 #include "base/board_file.h"
 #include "base/text_routines.h"
 #include "console/dialogs/console_dialogs.h"
+#include "console/dialogs/dialog_support.h"
 #include "platform/dos/file_lock.h"
 #include "platform/dos/record_file.h"
 #include "platform/dos/text_file.h"
@@ -83,8 +84,7 @@ bool RewriteBoards(std::string_view boardFile,
       out += RecordToBytes(board);
   out += bytes.substr(whole);
   if (lock->Replace(out) != kDosOk) {
-    ShowErrorBox("Datei "_cp + std::string(boardFile) +
-                 " kann nicht geschrieben werden !!"_cp);
+    ShowWriteError(boardFile);
     return false;
   }
   return true;
@@ -194,7 +194,7 @@ void WriteBoardBranchList() {
   lines.emplace_back();
   lines.push_back("GESAMT: " + std::to_string(count) + " Bretter");
   if (WriteTextFileAtomic("BRETTER.TXT", lines) != kDosOk) {
-    ShowErrorBox("Datei BRETTER.TXT kann nicht geschrieben werden !!");
+    ShowWriteError("BRETTER.TXT");
     return;
   }
   OpenTextViewer("BRETTER.TXT");

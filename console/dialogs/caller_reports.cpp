@@ -6,6 +6,7 @@
 #include "base/text_routines.h"
 #include "base/user_file.h"
 #include "console/dialogs/console_dialogs.h"
+#include "console/dialogs/dialog_support.h"
 #include "platform/dos/record_file.h"
 #include "platform/dos/text_file.h"
 #include "platform/text/cp_literal.h"
@@ -30,7 +31,7 @@ std::vector<std::string> HeaderLines(std::string_view title) {
 bool WriteReport(const std::vector<std::string>& lines) {
   if (WriteTextFileAtomic(kReportFileName, lines) == kDosOk)
     return true;
-  ShowErrorBox("Datei STATIST.TVL kann nicht geschrieben werden !!");
+  ShowWriteError(kReportFileName);
   return false;
 }
 

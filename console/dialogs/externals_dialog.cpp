@@ -7,6 +7,7 @@
 #include "base/text_routines.h"
 #include "console/dialogs/console_dialogs.h"
 #include "console/dialogs/console_setup.h"
+#include "console/dialogs/dialog_support.h"
 #include "platform/text/cp_literal.h"
 #include "ui/dialogs.h"
 #include "ui/message_box.h"
@@ -75,8 +76,7 @@ void EditCounter(const std::string& dosPath, std::string_view title) {
                    mfWarning | mfOKCancel) != cmOK)
       continue;
     if (WriteCounter(dosPath, *value) != kDosOk)
-      ShowErrorBox("Datei "_cp + dosPath +
-                   " kann nicht geschrieben werden !!"_cp);
+      ShowWriteError(dosPath);
     return;
   }
 }
@@ -110,7 +110,7 @@ void EditExternalSettings(const NodeSettings& node) {
   dialog->GetRecord(*record);
   view.reset();
   if (WriteExternalsRecord(path, *record) != kDosOk)
-    ShowErrorBox("Datei "_cp + path + " kann nicht geschrieben werden !!"_cp);
+    ShowWriteError(path);
 }
 
 void EditMailCounter(const NodeSettings& node) {

@@ -7,6 +7,7 @@
 
 #include "base/text_routines.h"
 #include "console/dialogs/console_dialogs.h"
+#include "console/dialogs/dialog_support.h"
 #include "console/dialogs/list_file.h"
 #include "platform/dos/text_file.h"
 #include "platform/text/cp_literal.h"
@@ -29,15 +30,10 @@ struct ListLayout {
   TRect Label;
 };
 
-struct ListPass {
-  uint16_t Command = cmCancel;
-  int32_t Selected = 0;
-};
-
 // One pass of the dialog over the entries.
-ListPass RunListDialog(const ListLayout& layout, std::string_view title,
-                       std::string_view label, uint16_t helpContext,
-                       std::vector<std::string> entries) {
+ListChoice RunListDialog(const ListLayout& layout, std::string_view title,
+                         std::string_view label, uint16_t helpContext,
+                         std::vector<std::string> entries) {
   auto dialog = std::make_unique<TDialog>(layout.Dialog, std::string(title));
   dialog->Palette = wpCyanWindow;
   dialog->EndsOnAnyButton = true;
@@ -56,21 +52,13 @@ ListPass RunListDialog(const ListLayout& layout, std::string_view title,
                                            cmHelp, bfNormal));
   dialog->SelectNext(false);
   dialog->HelpCtx = helpContext;
-  ListPass pass;
-  std::unique_ptr<TView> valid =
-      Application ? Application->ValidView(std::move(dialog)) : nullptr;
-  if (!valid)
-    return pass;
-  pass.Command = Application->ExecView(*valid);
-  pass.Selected = list->Focused;
-  return pass;
+  return ExecListDialog(std::move(dialog), list);
 }
 
 bool SaveListFile(std::string_view fileName, const ListFile& file) {
   if (WriteListFile(fileName, file) == kDosOk)
     return true;
-  ShowErrorBox("Datei "_cp + std::string(fileName) +
-               " kann nicht geschrieben werden !!"_cp);
+  ShowWriteError(fileName);
   return false;
 }
 
@@ -96,7 +84,7 @@ void EditTextList(std::string_view fileName, std::string_view title,
         entries.push_back(file.Lines[i].Text.substr(0, kMaxLineLength));
         lineOf.push_back(i);
       }
-    const ListPass pass =
+    const ListChoice pass =
         RunListDialog(layout, title, label, helpContext, std::move(entries));
     if (pass.Command == cmOK) {
       const std::string answer = Trim(AskEntry(title, label));
@@ -138,8 +126,8 @@ void EditTwoColumnList(std::string_view fileName, std::string_view title,
                             .substr(0, kMaxLineLength));
       pairOf.push_back(i);
     }
-    const ListPass pass = RunListDialog(layout, title, listLabel, helpContext,
-                                        std::move(entries));
+    const ListChoice pass = RunListDialog(layout, title, listLabel, helpContext,
+                                          std::move(entries));
     if (pass.Command == cmOK) {
       const std::string first = AskEntry(title, firstLabel);
       const std::string second = AskEntry(title, secondLabel);

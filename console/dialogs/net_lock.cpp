@@ -7,6 +7,7 @@
 #include <string>
 
 #include "console/dialogs/console_dialogs.h"
+#include "console/dialogs/dialog_support.h"
 #include "platform/dos/dos_file.h"
 #include "platform/text/cp_literal.h"
 #include "ui/dialogs.h"
@@ -72,7 +73,7 @@ void EditNetLockTimes(const NodeSettings& node) {
   dialog->GetRecord(record);
   view.reset();
   if (WriteFileAtomic(path, RecordToBytes(record)) != kDosOk) {
-    ShowErrorBox("Datei "_cp + path + " kann nicht geschrieben werden !!"_cp);
+    ShowWriteError(path);
     return;
   }
   if (StatusLine)

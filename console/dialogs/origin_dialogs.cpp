@@ -6,6 +6,7 @@
 #include "base/install_tree.h"
 #include "base/text_routines.h"
 #include "console/dialogs/console_dialogs.h"
+#include "console/dialogs/dialog_support.h"
 #include "platform/dos/text_file.h"
 #include "platform/runtime/clock.h"
 #include "platform/text/cp_literal.h"
@@ -28,11 +29,6 @@ struct DatabaseAreasData {
 };
 #pragma pack(pop)
 static_assert(IsRecordImage<DatabaseAreasData, 24 * 37>);
-
-void ReportWriteError(std::string_view path) {
-  ShowErrorBox("Datei "_cp + std::string(path) +
-               " kann nicht geschrieben werden !!"_cp);
-}
 
 std::unique_ptr<TDialog> MakeOriginDialog() {
   auto dialog = std::make_unique<TDialog>(TRect(2, 4, 76, 14), "Origin:");
@@ -87,12 +83,7 @@ std::vector<std::string> DatabaseMenuEntries(
   return entries;
 }
 
-struct MenuChoice {
-  uint16_t Command = cmCancel;
-  int32_t Selected = 0;
-};
-
-MenuChoice RunDatabaseMenuList(const std::vector<std::string>& lines,
+ListChoice RunDatabaseMenuList(const std::vector<std::string>& lines,
                                int32_t focused) {
   auto dialog = std::make_unique<TDialog>(TRect(1, 3, 79, 20), "DATENBANK:");
   dialog->Insert(std::make_unique<TStaticText>(
@@ -108,13 +99,7 @@ MenuChoice RunDatabaseMenuList(const std::vector<std::string>& lines,
   dialog->Insert(std::make_unique<TButton>(TRect(29, 13, 43, 15), "Abbbrechen",
                                            cmCancel, bfNormal));
   dialog->SelectNext(false);
-  MenuChoice choice;
-  std::unique_ptr<TView> view = Application->ValidView(std::move(dialog));
-  if (!view)
-    return choice;
-  choice.Command = Application->ExecView(*view);
-  choice.Selected = list->Focused;
-  return choice;
+  return ExecListDialog(std::move(dialog), list);
 }
 
 }  // namespace
@@ -123,7 +108,7 @@ void EditOrigin(TOriginRecord& origin) {
   origin = ZeroRecord<TOriginRecord>();
   if (!ReadOriginFile(kOriginFileName, origin) &&
       WriteOriginFile(kOriginFileName, origin) != kDosOk)
-    ReportWriteError(kOriginFileName);
+    ShowWriteError(kOriginFileName);
   std::unique_ptr<TView> view =
       Application ? Application->ValidView(MakeOriginDialog()) : nullptr;
   if (view) {
@@ -135,13 +120,13 @@ void EditOrigin(TOriginRecord& origin) {
   }
   view.reset();
   if (WriteOriginFile(kOriginFileName, origin) != kDosOk)
-    ReportWriteError(kOriginFileName);
+    ShowWriteError(kOriginFileName);
 }
 
 void EditDatabaseAreas() {
   if (!FileExists(kDatabaseMenuFile) &&
       WriteFileAtomic(kDatabaseMenuFile, "") != kDosOk) {
-    ReportWriteError(kDatabaseMenuFile);
+    ShowWriteError(kDatabaseMenuFile);
     return;
   }
   const std::vector<std::string> lines = ReadDatabaseLines();
@@ -161,7 +146,7 @@ void EditDatabaseAreas() {
   for (const auto& line : data.Lines)
     out.push_back(line.Get());
   if (WriteTextFileAtomic(kDatabaseMenuFile, out) != kDosOk)
-    ReportWriteError(kDatabaseMenuFile);
+    ShowWriteError(kDatabaseMenuFile);
 }
 
 void ShowDatabaseMenu() {
@@ -180,7 +165,7 @@ void ShowDatabaseMenu() {
     std::vector<std::string> lines;
     if (auto read = ReadTextLines(kDatabaseMenuFile))
       lines = std::move(*read);
-    const MenuChoice choice = RunDatabaseMenuList(lines, focused);
+    const ListChoice choice = RunDatabaseMenuList(lines, focused);
     if (choice.Command != cmOK)
       return;
     focused = choice.Selected;
@@ -194,7 +179,7 @@ void ShowDatabaseMenu() {
       continue;
     lines[static_cast<std::size_t>(focused)] = text;
     if (WriteTextFileAtomic(kDatabaseMenuFile, lines) != kDosOk)
-      ReportWriteError(kDatabaseMenuFile);
+      ShowWriteError(kDatabaseMenuFile);
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include "base/install_tree.h"
 #include "console/dialogs/console_dialogs.h"
+#include "console/dialogs/dialog_support.h"
 #include "platform/dos/dos_file.h"
 #include "platform/text/cp_literal.h"
 #include "ui/dialogs.h"
@@ -85,8 +86,7 @@ bool EditTextFileWindow(std::string_view fileName, std::string_view title,
       // Always the file the window was opened for, also after another
       // file's text was loaded into it.
       if (WriteFileAtomic(fileName, *text) != kDosOk) {
-        ShowErrorBox("Datei "_cp + std::string(fileName) +
-                     " kann nicht geschrieben werden !!"_cp);
+        ShowWriteError(fileName);
         return false;
       }
       return true;
