@@ -55,8 +55,8 @@ void WriteCallerReport(
     std::string_view title, const ReportLayout& layout,
     const std::function<bool(const TCallLogRecord&)>& passes) {
   std::vector<std::string> lines = HeaderLines(title);
-  const CallLog log = ReadCallLog(kCallLogFileName);
-  if (!log.Found) {
+  const CallLog log = ReadCallLog(kCallLogFile);
+  if (!log.Exists) {
     WriteReport(lines);
     return;
   }

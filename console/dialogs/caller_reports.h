@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/dialogs/call_log.h"
+#include "base/call_log.h"
 
 namespace torvel {
 

@@ -37,27 +37,6 @@ class CallerReports : public DialogTest {
   }
 };
 
-TEST(CallLogRecord, FieldsAtTheirOffsets) {
-  std::string bytes(96, '\0');
-  auto put = [&](std::size_t at, std::string_view text) {
-    bytes[at] = static_cast<char>(text.size());
-    bytes.replace(at + 1, text.size(), text);
-  };
-  put(0, "LOKAL");
-  put(21, "001: OLAF");
-  put(52, "10:00:00");
-  put(63, "14.03.2024");
-  put(74, "10:30:00");
-  put(85, "15.03.2024");
-  const auto record = RecordFromBytes<TCallLogRecord>(bytes);
-  EXPECT_EQ(record.Connect.Get(), "LOKAL");
-  EXPECT_EQ(record.PortUser.Get(), "001: OLAF");
-  EXPECT_EQ(record.LoginTime.Get(), "10:00:00");
-  EXPECT_EQ(record.LoginDate.Get(), "14.03.2024");
-  EXPECT_EQ(record.LogoffTime.Get(), "10:30:00");
-  EXPECT_EQ(record.LogoffDate.Get(), "15.03.2024");
-}
-
 TEST(CallLines, BothLayoutsPadAndCut) {
   const TCallLogRecord record =
       Call("001: " + std::string(25, 'N'), "14.03.2024");
