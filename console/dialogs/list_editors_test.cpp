@@ -112,6 +112,23 @@ TEST_F(ListEditors, PairDeleteSkipsEmptyFirstLinesAndKeepsThem) {
   EXPECT_EQ(Program("CHANGE.TVL"), "\r\nbleibt\r\nA\r\nB\r\n");
 }
 
+TEST_F(ListEditors, HelpButtonKeepsTheListOpen) {
+  WriteProgram("SPRÜCHE.TVL"_cp, "eins\r\nzwei\r\n");
+  Sayings("ALT-F DOWN ALT-L ESC");
+  EXPECT_NE(std::find(app_->Seen.begin(), app_->Seen.end(), cmHelp),
+            app_->Seen.end());
+  EXPECT_EQ(SayingsFile(), "eins\r\n");
+}
+
+TEST_F(ListEditors, GatewayListWithItsLabels) {
+  Keys("ALT-E CTRL-PRTSC \".de\" ENTER CTRL-PRTSC \"@UUCP\" ENTER ESC");
+  EditTwoColumnList("EGATES.TVL", "eMail GATES", "",
+                    "Zeichen (z. B. .de):", "GATE-Adresse (z. B. @UUCP):", 86);
+  EXPECT_EQ(Program("EGATES.TVL"), ".de\r\n@UUCP\r\n");
+  EXPECT_TRUE(Shot(0, "Zeichen (z. B. .de):"));
+  EXPECT_TRUE(Shot(1, "GATE-Adresse (z. B. @UUCP):"));
+}
+
 TEST(ListFile, ParseAndBytesRoundTrip) {
   for (const char* bytes :
        {"", "a", "a\r\n", "a\nb\rc\r\n", "\r\n\r\n", "a\r\n\x1A", "x\x1Ay"}) {
