@@ -455,6 +455,10 @@ void ManagePollServers(const NodeSettings& node) {
           ShowNodeList(node, gate);
         break;
       case kCmPoll:
+        // The gate name goes into GATPOL.INI, from which the gate poll
+        // names its directories: only a usable one starts a poll.
+        if (!usable)
+          break;
         WriteGatePollFiles(node, server, CallState().EventName.Get());
         ClosePort();
         Halt(0);

@@ -94,10 +94,13 @@ void DeleteListedUser(const NodeSettings& node, const TUserRecord& listed,
 // (default the first parallel port).  False when it cannot take the text.
 bool SendToPrinter(const std::vector<std::string>& lines) {
   const char* setting = std::getenv("TORVEL_PRINTER");
-  const std::string device =
-      setting != nullptr && *setting != '\0' ? setting : "/dev/lp0";
+  const bool configured = setting != nullptr && *setting != '\0';
+  // A configured spool file is made when missing; the default device is
+  // never created as a file.
+  const std::string device = configured ? setting : "/dev/lp0";
   const int fd =
-      ::open(device.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOCTTY, 0600);
+      ::open(device.c_str(),
+             O_WRONLY | O_APPEND | O_NOCTTY | (configured ? O_CREAT : 0), 0600);
   if (fd < 0)
     return false;
   std::string text;

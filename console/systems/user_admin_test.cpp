@@ -120,6 +120,16 @@ TEST_F(UserLists, PrintSendsTheUserToThePrinter) {
   EXPECT_EQ(printed.back(), '\f');
 }
 
+TEST_F(UserLists, PrinterThatCannotTakeTheTextIsReported) {
+  const std::string printer =
+      (tree_.Root() / "gibtsnicht" / "printer.out").string();
+  ScopedVariable setting("TORVEL_PRINTER", printer.c_str());
+  WriteUsers({Full("ANNA", 0)});
+  Keys("TAB TAB TAB TAB SPACE CTRL-PRTSC ENTER ESC");
+  ShowUserApplications(node_);
+  EXPECT_TRUE(SnapshotShows("Drucker nicht bereit !!"));
+}
+
 TEST_F(UserLists, EditorRefusesANumberThatIsNone) {
   WriteUsers({Full("ANNA", 0)});
   Keys("ALT-L CTRL-Y \"x\" ENTER CTRL-PRTSC ENTER ESC");
