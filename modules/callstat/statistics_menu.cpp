@@ -101,7 +101,9 @@ void ShowStatisticsMenu(std::string_view port, HardwareProbe& probe) {
     switch (choice) {
       case 1:
         RunShellCommand(TopCallersCommand(port));
-        ShowTextFilePaged("ANRUFER.TXT");
+        // The list is where the program leaves it, whatever directory it
+        // left current.
+        ShowTextFilePaged(programDir + "\\ANRUFER.TXT");
         break;
       case 2:
         ShowFile("TOPDOW.ASC");

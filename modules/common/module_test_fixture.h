@@ -57,19 +57,21 @@ inline TPortRecord ModuleNodeRecord(std::string_view port,
   return record;
 }
 
-// The hand-over files of a caller on `port`, and LOC.<port> from `flags`
-// (its first `locBytes` bytes).
+// The hand-over files of a caller on `port` who logged in at
+// `loginTime` (seconds since midnight), and LOC.<port> from `flags` (its
+// first `locBytes` bytes).
 inline void WriteModuleHandover(const TempTree& tree, const TUserRecord& user,
                                 std::string_view port = "001",
                                 const TCallFlags& flags = TCallFlags{},
-                                std::size_t locBytes = 7) {
+                                std::size_t locBytes = 7,
+                                double loginTime = 36000) {
   NodeSettings node;
   node.Port = std::string(port);
   node.NodeDrive = "C";
   CallHandover handover;
   handover.User = user;
   handover.RemainingSeconds = 3600;
-  handover.LoginTime = 36000;
+  handover.LoginTime = loginTime;
   WriteHandoverFiles(node, port, handover);
   tree.WriteFile(std::string(kModuleProgramDir) + "LOC." + std::string(port),
                  RecordToBytes(flags).substr(0, locBytes));
