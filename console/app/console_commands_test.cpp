@@ -31,11 +31,10 @@ TEST(CommandTable, EveryNumberOnceAndOnlyTheConsolesOwn) {
     EXPECT_TRUE(seen.insert(entry.Command).second) << entry.Command;
     EXPECT_NE(entry.Run, nullptr) << entry.Command;
   }
-  // Numbers that do not exist, and numbers of the dialogs and systems
-  // administration that are put in with those routines.
-  for (int number : {105, 171, 183, 191, 999, 173, 110, 203, 174})
+  for (int number : {105, 171, 183, 191, 999})
     EXPECT_EQ(seen.count(static_cast<uint16_t>(number)), 0u) << number;
-  for (int number : {103, 111, 125, 131, 155, 163, 188, 192, 216, 233})
+  for (int number : {103, 104, 110, 111, 125, 131, 155, 163, 173, 188, 192, 203,
+                     216, 233, 244})
     EXPECT_EQ(seen.count(static_cast<uint16_t>(number)), 1u) << number;
   EXPECT_FALSE(RunConsoleCommand(999));
 }
@@ -291,8 +290,10 @@ TEST_F(CommandTest, ALogIsDeletedOnlyWhenTheSysopSaysSo) {
   EXPECT_EQ(Command(141), -1);
   EXPECT_FALSE(tree_.Exists(Program("POLLPROT.TVL")));
   EXPECT_EQ(Viewed.size(), 2u);
-  // Without the log there is nothing to ask.
+  // Without the log the viewer says so, and there is nothing to ask.
+  Keys("ENTER");
   EXPECT_EQ(Command(141), -1);
+  EXPECT_FALSE(tree_.Exists(Program("POLLPROT.TVL")));
 }
 
 TEST_F(CommandTest, TheReorganisationsEndInTheirReport) {

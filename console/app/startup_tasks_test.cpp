@@ -214,9 +214,10 @@ TEST_F(StartupTaskTest, WithoutModemFileTheModemSetupRuns) {
   Services().EditModemSetup = [&](std::string_view port) {
     steps.push_back("modem " + std::string(port));
   };
+  Services().EditNetStandardSettings = [&] { steps.push_back("net"); };
   Services().ShowAboutBox = [&] { steps.push_back("about"); };
   EXPECT_EQ(RunTasks(), 1);
-  EXPECT_EQ(steps, (std::vector<std::string>{"modem 001", "about"}));
+  EXPECT_EQ(steps, (std::vector<std::string>{"modem 001", "net", "about"}));
 }
 
 TEST_F(StartupTaskTest, AMissingProtocolFileGetsZmodem) {

@@ -98,6 +98,11 @@ TEST_F(TorvelProcess, WithoutTheSysopFlagTheNodeGoesToTheMailbox) {
 TEST_F(TorvelProcess, AFirstStartEndsAfterTheSetup) {
   std::filesystem::remove(Program("EXT.TVL"));
   ASSERT_TRUE(Start());
+  // The setup dialogs of a first start, one after the other.
+  ASSERT_TRUE(Shows("Allgemeine Box-Einstellungen")) << tmux_.Capture();
+  ASSERT_TRUE(tmux_.SendKey("Escape"));
+  ASSERT_TRUE(Shows("Schalter & Optionen:")) << tmux_.Capture();
+  ASSERT_TRUE(tmux_.SendKey("Escape"));
   ASSERT_TRUE(EndsWith(1)) << tmux_.ExitStatus() << tmux_.Capture();
   EXPECT_TRUE(std::filesystem::exists(Program("EXT.TVL")));
 }
