@@ -18,8 +18,14 @@ TEST(Installation, DemoTreeHoldsUsersBoardsAndWaitingMail) {
   testing::TempDirectory target;
   InstallOptions options;
   options.Demo = true;
+  options.ProgramDirectory = TORVEL_BIN_DIR;
   auto report = InstallOnHostDirectory(target.Path(), options);
   ASSERT_TRUE(report.Ok()) << report.Errors.front();
+  // The outside programs the poll starts by their DOS names.
+  for (const char* program :
+       {"C:\\TORVEL\\PACKER\\LHA.EXE", "C:\\TORVEL\\PROTOS\\ZM.EXE",
+        "C:\\TORVEL\\PROGRAMM\\KOLBURT.EXE"})
+    EXPECT_TRUE(GetDosFileInfo(program).Exists) << program;
 
   NodeSettings node;
   LoadPortSettings(node, "001");
@@ -44,11 +50,23 @@ TEST(Installation, DemoTreeHoldsUsersBoardsAndWaitingMail) {
   EXPECT_EQ(FindFiles("C:\\TORVEL\\NET_TMP\\*.PKT").Value().size(), 1u);
 }
 
+TEST(Installation, MissingStandInsAreReported) {
+  testing::TempTree tree;
+  testing::TempDirectory target;
+  testing::TempDirectory empty;
+  InstallOptions options;
+  options.ProgramDirectory = empty.Path().string();
+  auto report = InstallOnHostDirectory(target.Path(), options);
+  ASSERT_EQ(report.Errors.size(), 3u);
+  EXPECT_NE(report.Errors[0].find("LHA.EXE"), std::string::npos);
+}
+
 TEST(Installation, RunningAgainChangesNothingThatIsThere) {
   testing::TempTree tree;
   testing::TempDirectory target;
   InstallOptions options;
   options.Demo = true;
+  options.ProgramDirectory = TORVEL_BIN_DIR;
   ASSERT_TRUE(InstallOnHostDirectory(target.Path(), options).Ok());
   std::string users =
       testing::ReadHostFile(target.Path() / "TORVEL/PROGRAMM/TVLUSER.TVL");

@@ -110,7 +110,11 @@ std::map<std::string, std::vector<std::string>> FilesByDirectory(
     const std::vector<std::string>& patterns) {
   std::map<std::string, std::vector<std::string>> groups;
   for (const std::string& pattern : patterns) {
-    std::string dir = DosDirectoryPart(FullDosPath(pattern));
+    // The directory of the pattern as it stands ("C:\TORVEL\NET\", "C:",
+    // or nothing for the current directory); wildcards are no path.
+    std::size_t cut = pattern.find_last_of("\\:");
+    std::string dir =
+        cut == std::string::npos ? std::string() : pattern.substr(0, cut + 1);
     auto found = FindFiles(pattern);
     if (!found)
       continue;
@@ -168,13 +172,22 @@ int RunLhaStandIn(const std::vector<std::string>& arguments) {
     Say("LHA", "no files to add");
     return 1;
   }
+  // The host archiver keeps the archive it replaced as <name>.bak; the
+  // DOS archiver left no such file behind.
+  fs::path backup = fs::path(host).replace_extension(".bak");
+  bool hadBackup = fs::exists(backup);
+  int code = 0;
   for (const auto& [directory, names] : groups) {
     std::vector<std::string> call = {command == "A" ? "a" : "u", host};
     call.insert(call.end(), names.begin(), names.end());
-    if (int code = RunHost(archiver, call, directory, kQuiet); code != 0)
-      return code;
+    code = RunHost(archiver, call, directory, kQuiet);
+    if (code != 0)
+      break;
   }
-  return 0;
+  std::error_code error;
+  if (!hadBackup)
+    fs::remove(backup, error);
+  return code;
 }
 
 int RunZmodemStandIn(const std::vector<std::string>& arguments) {

@@ -41,12 +41,23 @@ bool Contains(std::string_view text, std::string_view part) {
   return text.find(part) != std::string_view::npos;
 }
 
+// An entry as the directory lists it: upper case, and a name that ends
+// in its dot (PUFFER.) without it.
+std::string CanonicalName(std::string_view name) {
+  std::string upper = UpperCaseText(name);
+  if (upper.ends_with('.'))
+    upper.pop_back();
+  return upper;
+}
+
 // What stays in the unpack directory; the rest of a buffer goes to BIN.
 bool StaysInUnpackDirectory(const std::string& name) {
   if (name == "PAKET" || name == "LNB.TVL")
     return true;
+  // The directory lists POLLDAT. as POLLDAT.
+  std::string dotted = name.find('.') == std::string::npos ? name + "." : name;
   for (const char* part : {"POLLDAT.", ".DBF", ".PKT", ".NLI", ".BLI"})
-    if (Contains(name, part))
+    if (Contains(dotted, part))
       return true;
   return false;
 }
@@ -59,8 +70,8 @@ std::set<std::string> AcceptedEntries(const std::vector<LzhEntry>& entries) {
   std::set<std::string> accepted;
   std::set<std::string> flattenedRefused;
   for (const LzhEntry& entry : entries) {
-    std::string upper = UpperCaseText(entry.Name);
-    if (entry.IsFile && !entry.HasPath && IsPlainDosFileName(entry.Name)) {
+    std::string upper = CanonicalName(entry.Name);
+    if (entry.IsFile && !entry.HasPath && IsPlainDosFileName(upper)) {
       accepted.insert(upper);
       continue;
     }
@@ -104,7 +115,7 @@ bool IsRegularHostFile(const std::string& dosPath) {
 // waiting one, the lists over their older copies.
 void PlaceInUnpackDirectory(const std::string& from, const std::string& dir,
                             std::string name) {
-  if (name == "PUFFER.") {
+  if (name == "PUFFER") {
     name = "PUFFER.PKT";
     WriteLocalLine("- PUFFER. zu PUFFER.PKT umbenannt...");
   }
@@ -183,10 +194,10 @@ void UnpackBuffer(const PollNode& poll, std::string_view dosDir,
   }
   for (const FoundFile& file : FilesMatching(work + "\\*.*")) {
     std::string from = work + "\\" + file.Name;
-    if (file.IsDirectory || !accepted.contains(file.Name) ||
+    if (file.IsDirectory || !accepted.contains(CanonicalName(file.Name)) ||
         !IsRegularHostFile(from))
       continue;
-    if (StaysInUnpackDirectory(file.Name) || file.Name == "PUFFER.")
+    if (StaysInUnpackDirectory(file.Name) || file.Name == "PUFFER")
       PlaceInUnpackDirectory(from, dir, file.Name);
     else
       MoveToBin(poll, from, file.Name);
@@ -241,7 +252,7 @@ int ConvertPackets(const PollNode& poll, const std::string& sourcePattern,
                    const std::function<void(int)>& onMessage) {
   (void)poll;
   int count = 0;
-  std::string dir = DosDirectoryPart(sourcePattern);
+  std::string dir = DosDirectoryPart(sourcePattern) + "\\";
   for (const FoundFile& file : FilesMatching(sourcePattern)) {
     std::string source = dir + file.Name;
     auto bytes = ReadWholeFile(source);

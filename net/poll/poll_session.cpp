@@ -535,6 +535,10 @@ void Transfer(PollNode& poll, PollLog& log, const std::string& buffer) {
                                             protocol, poll.TreeDir("GET"));
   WriteLocalLine("Empfange Puffer...");
   WriteLocalLine(receive);
+  // What the server's receiver said after the send ended (its closing
+  // frames) is no part of the server's buffer; a receiver that read it
+  // would take the old session's end for the end of this one.
+  PurgeInput();
   if (!receive.empty() && WriteBatch({receive}))
     RunBatch();
   if (!GetDosFileInfo(received).Exists)
