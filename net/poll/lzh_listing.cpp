@@ -44,17 +44,24 @@ std::optional<std::size_t> ReadExtendedHeaders(std::string_view bytes,
   return at - (sizeAt + 2);
 }
 
-LzhEntry MakeEntry(std::string_view method, std::string name,
-                   std::string directory) {
+// Directories are stored with FFh (level 1 and 2) or '\' (level 0)
+// between their parts; both read as '/'.
+std::string WithSlashes(std::string text) {
+  for (char& c : text)
+    if (static_cast<uint8_t>(c) == 0xFF || c == '\\')
+      c = '/';
+  return text;
+}
+
+LzhEntry MakeEntry(std::string_view method, const std::string& storedName,
+                   const std::string& storedDirectory) {
   LzhEntry entry;
-  for (char& c : directory)
-    if (static_cast<uint8_t>(c) == 0xFF)
-      c = '/';
+  std::string name = WithSlashes(storedName);
+  std::string directory = WithSlashes(storedDirectory);
+  while (directory.ends_with('/'))
+    directory.pop_back();
   entry.HasPath =
-      !directory.empty() || name.find_first_of("/\\\xFF") != std::string::npos;
-  for (char& c : name)
-    if (static_cast<uint8_t>(c) == 0xFF)
-      c = '/';
+      !storedDirectory.empty() || name.find('/') != std::string::npos;
   entry.Name = directory.empty() ? name : directory + "/" + name;
   entry.IsFile = method != "-lhd-";
   return entry;
@@ -109,7 +116,7 @@ std::optional<std::vector<LzhEntry>> ListLzhEntries(std::string_view bytes) {
     }
     if (next + packed > bytes.size())
       return std::nullopt;
-    entries.push_back(MakeEntry(method, std::move(name), std::move(directory)));
+    entries.push_back(MakeEntry(method, name, directory));
     at = next + packed;
   }
   return entries;
