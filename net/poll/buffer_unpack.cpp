@@ -220,7 +220,8 @@ std::string ApplyGateLevel(const PollNode& poll, std::string_view sender,
     auto lines = ReadTextLines(poll.ProgramFile("EBENE.TVL"));
     if (lines)
       for (const std::string& line : *lines)
-        if (UpperCaseText(Trim(line)) == UpperCaseText(gate))
+        if (UpperCaseText(Trim(line)) ==
+            UpperCaseText(poll.Poll.PollServer.Get()))
           return text;
   }
   for (char& c : text)

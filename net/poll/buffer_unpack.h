@@ -23,7 +23,8 @@ void UnpackBuffer(const PollNode& poll, std::string_view dosDir, bool noBackup);
 
 // `ApplyGateLevel`: the sender <user>@<box> becomes <user>%<box>@<gate>;
 // with `honourLevels` a sender that already holds '%' stays when
-// \TORVEL\PROGRAMM\EBENE.TVL lists the gate.
+// \TORVEL\PROGRAMM\EBENE.TVL lists the poll server (the second server
+// of a gate poll).
 std::string ApplyGateLevel(const PollNode& poll, std::string_view sender,
                            std::string_view gate, bool honourLevels);
 

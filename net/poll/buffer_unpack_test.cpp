@@ -127,6 +127,7 @@ TEST_F(PollLibraryTest, GatedSendersBecomeAddressesUnderTheGate) {
 }
 
 TEST_F(PollLibraryTest, ThirdLevelGatesKeepTheirSenders) {
+  net_.Poll.PollServer = "GATE";
   net_.Write("EBENE.TVL", "ANDERS\r\ngate\r\n");
   EXPECT_EQ(ApplyGateLevel(poll_, "HANS%A@B", "GATE", true), "HANS%A@B");
   EXPECT_EQ(ApplyGateLevel(poll_, "HANS@B", "GATE", true), "HANS%B@GATE");
