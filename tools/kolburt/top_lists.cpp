@@ -106,7 +106,7 @@ void BuildTopUsers(bool uploaders) {
 
 bool BoardIsListed(const TBoardRecord& board, int level) {
   auto bit = [&](unsigned n) {
-    return ((board.Switches.Get() >> n) & 1u) != 0;
+    return ((static_cast<unsigned>(board.Switches.Get()) >> n) & 1u) != 0;
   };
   return board.Kind == kBoardFiles && bit(4) && !bit(0) && !bit(1) && !bit(3) &&
          !bit(8) && board.SkipFileCheck == 0 &&
