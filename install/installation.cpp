@@ -79,8 +79,10 @@ class Installer {
   }
 
   template <typename T>
-  void WriteRecordIfMissing(const std::string& dosPath, const T& record) {
-    WriteIfMissing(dosPath, RecordToBytes(record));
+  void WriteRecordIfMissing(
+      const std::string& dosPath, const T& record,
+      FilePermissions permissions = FilePermissions::kShared) {
+    WriteIfMissing(dosPath, RecordToBytes(record), permissions);
   }
 
   void WriteSettingsFiles() {
@@ -89,7 +91,10 @@ class Installer {
     WriteIfMissing(ProgramFile("ADR&IRQ.TVL"), PortTable());
     WriteRecordIfMissing(ProgramFile("TVL_SETUP.CFG"), SetupRecord());
     WriteRecordIfMissing(ProgramFile("TVLPROT.TVL"), DefaultProtocolRecord());
-    WriteRecordIfMissing(ProgramFile("POLL.TVL"), PollRecord());
+    // POLL.TVL holds the net password as the format has it, in the clear:
+    // only the owner of the tree reads it.
+    WriteRecordIfMissing(ProgramFile("POLL.TVL"), PollRecord(),
+                         FilePermissions::kPrivate);
     WriteIfMissing(ProgramFile(kSwitchFileName), FormatSwitchFile(TSwitches{}));
     WriteIfMissing(ProgramFile("CONFIG.TVL"),
                    "; TORVEL Konfiguration: SCHLUESSEL = WERT\r\n"

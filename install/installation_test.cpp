@@ -26,6 +26,11 @@ TEST(Installation, DemoTreeHoldsUsersBoardsAndWaitingMail) {
        {"C:\\TORVEL\\PACKER\\LHA.EXE", "C:\\TORVEL\\PROTOS\\ZM.EXE",
         "C:\\TORVEL\\PROGRAMM\\KOLBURT.EXE"})
     EXPECT_TRUE(GetDosFileInfo(program).Exists) << program;
+  // The net password lies in POLL.TVL: the file is the owner's alone.
+  auto status =
+      std::filesystem::status(target.Path() / "TORVEL/PROGRAMM/POLL.TVL");
+  EXPECT_EQ(status.permissions() & std::filesystem::perms::others_read,
+            std::filesystem::perms::none);
 
   NodeSettings node;
   LoadPortSettings(node, "001");
