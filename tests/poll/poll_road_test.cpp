@@ -257,6 +257,33 @@ TEST_F(PollRoad, MailGoesUpAndComesDownIntoTheBoards) {
   EXPECT_EQ(mail[0].Recipient.Get(), "ANNA");
 }
 
+// Poll switch bit 3: what came waits in SPOOL for a run in mode TOSS.
+TEST_F(PollRoad, ParkedMailWaitsInTheSpool) {
+  net_.Poll.Switches = static_cast<uint16_t>((1u << kPollAcceptEveryBoard) |
+                                             (1u << kPollParkInSpool));
+  net_.Write("POLL.TVL", RecordToBytes(net_.Poll));
+  PollServerSimulator server(modem_, Script(), serverIn_.Path());
+  EXPECT_EQ(Run(), 1);
+  EXPECT_TRUE(
+      testing::NetTestTree::Names("C:\\TORVEL\\NET_TMP\\*.PKT").empty());
+  EXPECT_EQ(testing::NetTestTree::Names("C:\\TORVEL\\SPOOL\\*.PKT"),
+            std::vector<std::string>{"PUFFER.PKT"});
+}
+
+// A buffer that an earlier poll received but never unpacked is neither
+// taken for this poll's answer nor lost.
+TEST_F(PollRoad, OlderReceivedBufferIsKeptAside) {
+  net_.Tree().WriteFile("C:\\TORVEL\\GET\\PUFFER.LZH", "alt");
+  PollServerSimulator server(modem_, Script(), serverIn_.Path());
+  EXPECT_EQ(Run(), 1);
+  EXPECT_TRUE(net_.Tree().Exists("C:\\TORVEL\\NET_TMP\\PUFFER.PKT"));
+  bool kept = false;
+  for (const std::string& name :
+       testing::NetTestTree::Names("C:\\TORVEL\\SICHER\\*.LZH"))
+    kept = kept || net_.Tree().ReadFile("C:\\TORVEL\\SICHER\\" + name) == "alt";
+  EXPECT_TRUE(kept);
+}
+
 // A dial that does not connect is counted; when the attempts are used up
 // the request goes and the buffer stays for the next poll.
 class DialFailure : public PollRoad,
