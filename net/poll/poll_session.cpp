@@ -15,6 +15,7 @@
 #include "mail/packet_publish.h"
 #include "net/poll/buffer_unpack.h"
 #include "platform/dos/dos_file.h"
+#include "platform/dos/dos_state.h"
 #include "platform/dos/text_file.h"
 #include "platform/exec/dos_program.h"
 #include "platform/keyboard/keyboard.h"
@@ -144,16 +145,16 @@ void RunBatch() {
 }
 
 // A buffer left in GET by an earlier poll that never unpacked it is not
-// this poll's answer: it is kept aside, so that it neither counts as
-// received nor is lost.
-void SetStaleBufferAside(const PollNode& poll, const std::string& received) {
+// this poll's answer: its mail is unpacked first, so that it neither
+// counts as received nor is lost (a damaged one goes to SICHER).
+void UnpackOlderBuffer(const PollNode& poll, const std::string& received,
+                       std::string_view unpackDir) {
   if (!GetDosFileInfo(received).Exists)
     return;
-  std::string aside = FreeUniqueName(poll.TreeDir("SICHER"), "LZH");
-  if (!aside.empty() && RenameDosFile(received, aside) == kDosOk)
-    Log("an older received buffer was kept as " + aside);
-  else
-    DeleteDosFile(received, DeleteMode::kEvenReadOnly);
+  LogPollNote("an older received buffer is unpacked first");
+  std::string here = GetCurrentDirectory();
+  UnpackBuffer(poll, unpackDir, true);
+  ChangeDirectory(here);
 }
 
 void ShowText(const std::string& text) {
@@ -503,7 +504,8 @@ void WaitForDataRequest(PollNode& poll, bool noProductWait) {
 }
 
 // Steps 11 to 14: the buffer out, and the server's buffer in when it went.
-void Transfer(PollNode& poll, PollLog& log, const std::string& buffer) {
+void Transfer(PollNode& poll, PollLog& log, const std::string& buffer,
+              std::string_view unpackDir) {
   const std::string drive = poll.Drive();
   const std::string port = poll.Port();
   const std::string protocol = poll.Node.Setup.NetProtocol.Get();
@@ -530,7 +532,7 @@ void Transfer(PollNode& poll, PollLog& log, const std::string& buffer) {
   }
   log.Line("- Puffer wurde einwandfrei übertragen..."_cp);
   const std::string received = poll.TreeDir("GET") + "\\PUFFER.LZH";
-  SetStaleBufferAside(poll, received);
+  UnpackOlderBuffer(poll, received, unpackDir);
   std::string receive = BuildReceiveCommand(poll.Node, IsFossilActive(), io,
                                             protocol, poll.TreeDir("GET"));
   WriteLocalLine("Empfange Puffer...");
@@ -608,7 +610,7 @@ bool PollServer(PollNode& poll, std::string_view phone,
   if (!GetDosFileInfo(buffer).Exists)
     WriteFileAtomic(buffer, "");
   g_sessionLog.clear();
-  Transfer(poll, log, buffer);
+  Transfer(poll, log, buffer, unpackDir);
 
   // DTR goes down while the port is still open: closed first, the line
   // would stay up.

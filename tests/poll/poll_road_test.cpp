@@ -271,17 +271,21 @@ TEST_F(PollRoad, ParkedMailWaitsInTheSpool) {
 }
 
 // A buffer that an earlier poll received but never unpacked is neither
-// taken for this poll's answer nor lost.
-TEST_F(PollRoad, OlderReceivedBufferIsKeptAside) {
-  net_.Tree().WriteFile("C:\\TORVEL\\GET\\PUFFER.LZH", "alt");
+// taken for this poll's answer nor lost: its mail comes in first.
+TEST_F(PollRoad, OlderReceivedBufferIsUnpackedFirst) {
+  fs::path old = serverIn_.Path() / "old";
+  fs::create_directories(old);
+  WriteHost(old / "OLD.PKT", testing::PacketOf({Outgoing()}));
+  ASSERT_EQ(Lha(old, {"a", "PUFFER.LZH", "OLD.PKT"}), 0);
+  net_.Tree().WriteFile("C:\\TORVEL\\GET\\PUFFER.LZH",
+                        ReadHost(old / "PUFFER.LZH"));
+  fs::remove_all(old);
   PollServerSimulator server(modem_, Script(), serverIn_.Path());
   EXPECT_EQ(Run(), 1);
+  EXPECT_TRUE(net_.Tree().Exists("C:\\TORVEL\\NET_TMP\\OLD.PKT"));
   EXPECT_TRUE(net_.Tree().Exists("C:\\TORVEL\\NET_TMP\\PUFFER.PKT"));
-  bool kept = false;
-  for (const std::string& name :
-       testing::NetTestTree::Names("C:\\TORVEL\\SICHER\\*.LZH"))
-    kept = kept || net_.Tree().ReadFile("C:\\TORVEL\\SICHER\\" + name) == "alt";
-  EXPECT_TRUE(kept);
+  EXPECT_EQ(net_.Tree().ReadFile("C:\\TORVEL\\SICHER\\PUFFER.LZH"),
+            ReadHost(serverOut_.Path() / "PUFFER.LZH"));
 }
 
 // A dial that does not connect is counted; when the attempts are used up
