@@ -414,7 +414,7 @@ bool WaitForPrompt(PollNode& poll, std::string_view prompt, bool abortByKey,
       EndSession();
     if (seconds > poll.PromptLimitSeconds) {
       Log("no \"" + std::string(prompt) + "\" from the server in time");
-      EndSession();
+      return false;
     }
     bool any = false;
     while (IsInputAvailable()) {
@@ -467,8 +467,9 @@ void LogIn(PollNode& poll, PollLog& log, std::string_view ownNode,
   SleepMilliseconds(1500);
   ModemSendText(std::string(ownNode) + "\r");
 
-  if (WaitForPrompt(poll, "Passwort:", false, received))
-    WriteLocalLine("[tja wer weiss??]");
+  if (!WaitForPrompt(poll, "Passwort:", false, received))
+    EndSession();
+  WriteLocalLine("[tja wer weiss??]");
   SleepMilliseconds(2000);
   ModemSendText(password);
   SleepMilliseconds(1000);
@@ -484,23 +485,20 @@ void LogIn(PollNode& poll, PollLog& log, std::string_view ownNode,
 void WaitForDataRequest(PollNode& poll, bool noProductWait) {
   std::string received;
   WriteLocalLine("Warte auf Datenanforderung...");
-  int column = GetScreen().WhereX();
-  int row = GetScreen().WhereY();
   if (PollSwitchSet(poll.Poll, kPollServerRunsTorvel) && !noProductWait) {
     ShowText("Server ist eine TORVEL: ");
-    while (!WaitForPrompt(poll, "TORVEL", false, received))
-      SleepMilliseconds(100);
+    if (!WaitForPrompt(poll, "TORVEL", false, received))
+      EndSession();
     ShowText("OK");
     SleepMilliseconds(1000);
     return;
   }
   SleepMilliseconds(2000);
-  int phase = 0;
-  while (!WaitForPrompt(poll, "**", false, received)) {
-    SleepMilliseconds(500);
-    DrawSpinner(phase, column, row);
-    ShowText(".");
-  }
+  // Without the key abort a wait ends unanswered only when the server
+  // kept silent too long; the tries with the spinner between them have
+  // nothing left to repeat.
+  if (!WaitForPrompt(poll, "**", false, received))
+    EndSession();
 }
 
 // Steps 11 to 14: the buffer out, and the server's buffer in when it went.

@@ -44,7 +44,9 @@ bool WaitForLoginPrompt(PollNode& poll, std::string_view prompt1,
                         std::string_view prompt2, bool abortByKey,
                         std::string& received);
 
-// `WaitForPrompt`: true when the prompt came (case kept).
+// `WaitForPrompt`: true when the prompt came (case kept); false after a
+// key (with `abortByKey`) or when the server stayed silent for the
+// node's prompt limit.  NO CARRIER ends the program.
 bool WaitForPrompt(PollNode& poll, std::string_view prompt, bool abortByKey,
                    std::string& received);
 

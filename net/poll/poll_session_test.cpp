@@ -169,5 +169,16 @@ TEST_F(PollSession, SilentModemWithTheIsdnSettingEndsTheProgram) {
             "ECHO Vorgang Abgeschlossen. Starte TORVEL neu...\r\n");
 }
 
+TEST_F(PollSession, SpinnerTurnsThroughItsSevenPhases) {
+  int phase = 0;
+  std::string drawn;
+  for (int i = 0; i < 8; ++i) {
+    DrawSpinner(phase, 40, 10);
+    drawn += static_cast<char>(GetScreenChar(40, 10));
+  }
+  EXPECT_EQ(drawn, "-\\|/-|/-");
+  EXPECT_EQ(phase, 1);
+}
+
 }  // namespace
 }  // namespace torvel

@@ -325,6 +325,8 @@ TEST_F(PollRoad, SilentServerEndsTheLoginAndLeavesTheBuffer) {
   EXPECT_EQ(Run(), 0);
   EXPECT_EQ(server.Stage(), "silent");
   EXPECT_TRUE(Logged("-> Puffer wurde nicht übertragen !! <-"_cp));
+  // A login that fails takes the request with it.
+  EXPECT_FALSE(net_.Has("POLL.001"));
   EXPECT_GE(modem_.DtrDrops(), 1);
   ExpectBufferKept();
 }
