@@ -159,7 +159,7 @@ int RunLhaStandIn(const std::vector<std::string>& arguments) {
   host = fs::absolute(host).string();
   std::string current = HostPathOf(GetCurrentDirectory());
   if (command == "E" || command == "X")
-    return RunHost(archiver, {"eif", host}, current, kQuiet);
+    return RunHost(archiver, {"eifq", host}, current, kQuiet);
   if (command == "L" || command == "V")
     return RunHost(archiver, {"l", host}, current, kKeepOutput);
   if (command != "A" && command != "U") {
@@ -178,7 +178,7 @@ int RunLhaStandIn(const std::vector<std::string>& arguments) {
   bool hadBackup = fs::exists(backup);
   int code = 0;
   for (const auto& [directory, names] : groups) {
-    std::vector<std::string> call = {command == "A" ? "a" : "u", host};
+    std::vector<std::string> call = {command == "A" ? "aq" : "uq", host};
     call.insert(call.end(), names.begin(), names.end());
     code = RunHost(archiver, call, directory, kQuiet);
     if (code != 0)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "net/node_buffers.h"
 #include "net/poll/lzh_listing.h"
 #include "net/poll/poll_test_support.h"
 
@@ -64,6 +65,19 @@ TEST_F(ServerBuffer, PacketsStayWhenTheArchiverFails) {
   std::filesystem::remove(lha);
   PackServerBuffer(poll_);
   EXPECT_EQ(net_.Tree().ReadFile("C:\\TORVEL\\NET\\A.PKT"), "a\r\n");
+}
+
+// The collections of the points and nodes go into their archives through
+// the same stand-in, as TVL_TOSS starts it ("A <node> <packet>").
+TEST_F(ServerBuffer, NodeCollectionsArePackedByTheStandIn) {
+  net_.Tree().WriteFile("C:\\TORVEL\\NET\\P1.BST", "sammlung\r\n");
+  PackNodeBuffers(net_.Settings());
+  std::vector<std::string> names =
+      EntryNames(net_.Tree().ReadFile("C:\\TORVEL\\NET\\P1.LZH"));
+  ASSERT_EQ(names.size(), 1u);
+  EXPECT_TRUE(names[0].ends_with(".PKT"));
+  EXPECT_EQ(NetTestTree::Names("C:\\TORVEL\\NET\\*.*"),
+            std::vector<std::string>{"P1.LZH"});
 }
 
 }  // namespace
