@@ -171,7 +171,7 @@ void GateOutgoingMail(const GatePoll& gate) {
   rules.Recipient = [&](const std::string& recipient) {
     return gate.Gating ? RewritePmAddress(recipient, gate.Server) : recipient;
   };
-  int count = ConvertPackets(poll, send + "\\*.PKT", collected, rules);
+  int count = ConvertPackets(send + "\\*.PKT", collected, rules);
   std::string packet = FreeUniqueName(send, "PKT");
   if (!GetDosFileInfo(collected).Exists || packet.empty() ||
       RenameDosFile(collected, packet) != kDosOk) {
@@ -226,7 +226,7 @@ void GateIncomingMail(const GatePoll& gate) {
                ? RewritePmAddress(recipient, own)
                : recipient;
   };
-  ConvertPackets(poll, temp + "\\*.PKT", collected, rules, [](int count) {
+  ConvertPackets(temp + "\\*.PKT", collected, rules, [](int count) {
     GetScreen().GotoXY(1, GetScreen().WhereY());
     GetScreen().Write("Geprüfte Mails: "_cp + std::to_string(count));
   });

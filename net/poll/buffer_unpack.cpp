@@ -248,10 +248,9 @@ std::string RewritePmAddress(std::string_view recipient, std::string_view own) {
   return text;
 }
 
-int ConvertPackets(const PollNode& poll, const std::string& sourcePattern,
-                   const std::string& target, const GateRules& rules,
+int ConvertPackets(const std::string& sourcePattern, const std::string& target,
+                   const GateRules& rules,
                    const std::function<void(int)>& onMessage) {
-  (void)poll;
   int count = 0;
   std::string dir = DosDirectoryPart(sourcePattern) + "\\";
   for (const FoundFile& file : FilesMatching(sourcePattern)) {
@@ -315,7 +314,7 @@ void ConvertGatePackets(const PollNode& poll, std::string_view gateName) {
   };
   for (const FoundFile& file : FilesMatching(temp + "\\*.PKT"))
     WriteLocalLine(file.Name);
-  ConvertPackets(poll, temp + "\\*.PKT", target, rules);
+  ConvertPackets(temp + "\\*.PKT", target, rules);
   if (GetDosFileInfo(target).Exists) {
     std::string copy = JoinPlainName(poll.TreeDir("NET_TMP"), gate + ".PKT");
     if (GetDosFileInfo(copy).Exists)

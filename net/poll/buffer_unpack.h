@@ -52,8 +52,8 @@ struct GateRules {
 // deleting each converted source; the number of messages.  A message
 // whose body ends early is written with the bytes that are there and a
 // length line that says so.
-int ConvertPackets(const PollNode& poll, const std::string& sourcePattern,
-                   const std::string& target, const GateRules& rules,
+int ConvertPackets(const std::string& sourcePattern, const std::string& target,
+                   const GateRules& rules,
                    const std::function<void(int)>& onMessage = {});
 
 // `ConvertGatePackets` (mode GATE of TVL_TOSS): \TORVEL\TEMPPKT\*.pkt into

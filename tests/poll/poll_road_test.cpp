@@ -16,7 +16,7 @@
 #include "net/net_program.h"
 #include "net/net_test_fixture.h"
 #include "net/poll/lzh_listing.h"
-#include "platform/exec/process.h"
+#include "net/poll/poll_test_support.h"
 #include "platform/text/cp_literal.h"
 #include "tests/support/exit_code.h"
 #include "tests/support/modem_simulator.h"
@@ -58,13 +58,7 @@ void WriteHost(const fs::path& path, std::string_view bytes) {
 
 // The real archiver, as a server would pack its buffer.
 int Lha(const fs::path& directory, std::vector<std::string> arguments) {
-  ProcessRequest request;
-  request.Program = "/usr/bin/env";
-  arguments.insert(arguments.begin(), "lha");
-  request.Arguments = arguments;
-  request.WorkingDirectory = directory;
-  request.Output = OutputRedirection{"/dev/null", false};
-  return RunProcess(request).ExitCode;
+  return testing::RunHostLha(directory, std::move(arguments));
 }
 
 std::vector<std::string> EntryNames(const std::string& archive) {
