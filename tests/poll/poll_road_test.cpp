@@ -17,6 +17,7 @@
 #include "net/net_test_fixture.h"
 #include "net/poll/lzh_listing.h"
 #include "net/poll/poll_test_support.h"
+#include "platform/exec/process.h"
 #include "platform/text/cp_literal.h"
 #include "tests/support/exit_code.h"
 #include "tests/support/modem_simulator.h"
@@ -249,6 +250,27 @@ TEST_F(PollRoad, MailGoesUpAndComesDownIntoTheBoards) {
   auto mail = net_.PrivateIndex();
   ASSERT_EQ(mail.size(), 1u);
   EXPECT_EQ(mail[0].Recipient.Get(), "ANNA");
+}
+
+// The program as the start batch runs it, on real time: one poll, then
+// the run that distributes what came.
+TEST_F(PollRoad, TheProgramPollsAndThenDistributes) {
+  PollServerSimulator::Script script = Script();
+  script.GreetingDelay = std::chrono::milliseconds(3000);
+  PollServerSimulator server(modem_, script, serverIn_.Path());
+  ProcessRequest request;
+  request.Program = fs::path(TORVEL_BIN_DIR) / "TVL_TOSS";
+  request.Arguments = {"001"};
+  request.WorkingDirectory = net_.Tree().HostPath("C:\\TORVEL\\PROGRAMM");
+  request.Output = OutputRedirection{line_.Path() / "toss.log", false};
+  EXPECT_EQ(RunProcess(request).ExitCode, 1);
+  EXPECT_EQ(server.Stage(), "done");
+  EXPECT_EQ(EntryNames(ReadHost(serverIn_.Path() / "PUFFER.LZH")),
+            std::vector<std::string>{"X.PKT"});
+  EXPECT_FALSE(net_.Has("POLL.001"));
+  EXPECT_EQ(RunProcess(request).ExitCode, 0);
+  EXPECT_EQ(net_.BoardIndexRecords(5).size(), 1u);
+  EXPECT_EQ(net_.PrivateIndex().size(), 1u);
 }
 
 // Poll switch bit 3: what came waits in SPOOL for a run in mode TOSS.

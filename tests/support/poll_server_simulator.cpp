@@ -81,7 +81,7 @@ void PollServerSimulator::Run() {
   SetStage("connected");
   // A server greets a moment after the connect, when the modem of the
   // box has reported it.
-  std::this_thread::sleep_for(milliseconds(300));
+  std::this_thread::sleep_for(script_.GreetingDelay);
   std::string line;
   modem_.SendData(script_.Banner);
   modem_.SendData("Bitte Ihren Name:");

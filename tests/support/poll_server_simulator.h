@@ -7,6 +7,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <mutex>
 #include <string>
@@ -31,6 +32,9 @@ class PollServerSimulator {
     // Sent before the first prompt (a banner; may hold "RETURN").
     std::string Banner = "Willkommen beim Server\r\n";
     Ending End = Ending::kComplete;
+    // From the connect to the greeting; a box on real time reads the
+    // modem's answer for a while after it dialled.
+    std::chrono::milliseconds GreetingDelay{300};
     // The server's buffer to send (a host file), none when empty.
     std::filesystem::path Outgoing;
   };
