@@ -6,6 +6,7 @@
 #include "base/launch.h"
 #include "base/local_lines.h"
 #include "base/local_screen.h"
+#include "base/poll_settings.h"
 #include "base/port_settings.h"
 #include "base/record_access.h"
 #include "base/text_routines.h"
@@ -356,6 +357,19 @@ void DrawOrderPage(const std::vector<TOrderLine>& lines, std::size_t top) {
   }
 }
 
+// The seller on the offline order text: the supplier's name, and the two
+// lines of its address file <code>.ADR when the catalogue brings one.
+std::vector<std::string> SellerLines() {
+  std::vector<std::string> seller{SupplierName(), "", ""};
+  const TOrderSession& session = OrderSession();
+  if (!session.Supplier)
+    return seller;
+  if (auto address = ReadTextLines(session.Supplier->FileCode.Get() + ".ADR"))
+    for (std::size_t i = 0; i < 2 && i < address->size(); ++i)
+      seller[i + 1] = (*address)[i];
+  return seller;
+}
+
 bool PostOrderText(const std::string& textFile) {
   const TOrderSession& session = OrderSession();
   const TUserRecord& user = CallState().User;
@@ -380,6 +394,18 @@ bool PostOrderText(const std::string& textFile) {
 TOrderSession& OrderSession() {
   static TOrderSession session;
   return session;
+}
+
+void StartOrderSession(std::string_view port, const TCallFlags& flags,
+                       bool offline) {
+  TOrderSession& session = OrderSession();
+  session.Port = std::string(port);
+  session.Offline = offline;
+  session.DealerPrices = flags.DealerPrices != 0;
+  session.MayOrder = flags.MayOrder != 0;
+  session.ZmodemFileSwitch = flags.ZmodemFileSwitch != 0;
+  if (!offline && FileExists("POLL.TVL"))
+    session.OwnNode = ReadFirstRecord<TPollSettings>("POLL.TVL").OwnNode.Get();
 }
 
 std::vector<TOrderLine> ReadOrderLines() {
@@ -844,7 +870,7 @@ bool SendOrder() {
   input.DeliveryAddress = session.DeliveryAddress;
   input.Shipping = session.Shipping;
   if (session.Offline)
-    input.Seller = session.Seller;
+    input.Seller = SellerLines();
   input.Date = GetDateText();
   input.Time = GetTimeText(false);
   input.Lines = ReadOrderLines();
@@ -873,7 +899,7 @@ bool SendOrder() {
     WriteLocalLine(
         "Die Bestellung wurde in der Datei: BESTELL.UNG gespeichert.");
     WriteLocalLine("Bitte senden Sie diese Bestellung an den Anbieter: " +
-                   session.Seller[0]);
+                   SupplierName());
   }
   AskContinue(false);
   return true;

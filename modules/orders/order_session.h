@@ -8,8 +8,10 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "base/handover.h"
 #include "modules/orders/order_records.h"
 
 namespace torvel {
@@ -32,11 +34,15 @@ struct TOrderSession {
   std::vector<std::string> DeliveryAddress{"", "", ""};
   std::string Shipping;
   int LastListLine = 1;
-  // The seller's name and two address lines for the offline order text.
-  std::vector<std::string> Seller{"", "", ""};
 };
 
 TOrderSession& OrderSession();
+
+// The session of one run: the node's port, the call's flags, and the own
+// node name of the box (POLL.TVL of the current directory) that orders are
+// sent from.
+void StartOrderSession(std::string_view port, const TCallFlags& flags,
+                       bool offline);
 
 // Start values and the first supplier and goods group; ends the program
 // (exit code 0) when there is no supplier or no goods.

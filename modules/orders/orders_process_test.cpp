@@ -5,10 +5,10 @@
 #include <iterator>
 
 #include "base/poll_settings.h"
+#include "modules/module_process_fixture.h"
 #include "modules/orders/order_records.h"
 #include "modules/orders/order_texts.h"
 #include "platform/text/cp_literal.h"
-#include "tests/support/module_process.h"
 #include "tests/support/temp_directory.h"
 
 namespace torvel {

@@ -112,10 +112,13 @@ void AskPassword() {
 }
 
 void StartOwnMailboxEntry() {
-  TApplicationSession& session = ApplicationSession();
-  session.Handover.User = CallState().User;
+  const TCallState& state = CallState();
+  CallHandover handover;
+  handover.User = state.User;
+  handover.RemainingSeconds = state.RemainingSeconds;
+  handover.LoginTime = state.LoginTime;
   CallerModuleIo io;
-  ModuleCall call{CallState().Node, session.Handover, session.Flags, io};
+  ModuleCall call{state.Node, handover, ApplicationSession().Flags, io};
   RunModule(call, "TVLMBD.EXE", "ANTRAG", "0", false);
 }
 

@@ -12,8 +12,7 @@
 namespace torvel {
 
 struct TApplicationSession {
-  CallHandover Handover;
-  TCallFlags Flags{};
+  TCallFlags Flags{};  // LOC.<port>, handed on to the mailbox database
 };
 
 TApplicationSession& ApplicationSession();

@@ -1,24 +1,16 @@
 // USERAPP <port> STELLEN|ANTRAG: the new-user application for the caller
-// on the node's line.
-#include "base/program_frame.h"
-#include "modules/module_start/module_start.h"
+// on the node's line; any other mode word ends at once.
+#include "modules/common/caller_module.h"
 #include "modules/userapp/application.h"
 
 int main(int argc, char** argv) {
   using namespace torvel;
-  ProgramOptions options;
-  options.PortIsFirstArgument = false;
-  return RunProgramMain(argc, argv, options, [](ProgramContext& context) {
-    ModuleStart start = StartCallerModule(context, true);
-    TApplicationSession& session = ApplicationSession();
-    session.Handover = start.Handover;
-    session.Flags = start.Flags;
-    const std::string mode = context.Argument(2);
-    if (mode == "STELLEN")
-      RunNewUserApplication();
-    else if (mode == "ANTRAG")
-      AskNewUserName();
-    EndCallerModule(false);
-    return 0;
-  });
+  return RunCallerModule(argc, argv, CallerModuleKind::kUserapp,
+                         [](CallerModule& module) {
+                           ApplicationSession().Flags = module.Flags;
+                           if (module.Mode == "STELLEN")
+                             RunNewUserApplication();
+                           else if (module.Mode == "ANTRAG")
+                             AskNewUserName();
+                         });
 }

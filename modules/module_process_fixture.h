@@ -10,7 +10,6 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
-#include <array>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -23,6 +22,7 @@
 #include "base/protocols.h"
 #include "base/text_routines.h"
 #include "base/user_file.h"
+#include "modules/common/module_test_fixture.h"
 #include "platform/exec/process.h"
 #include "platform/serial/simulated_line.h"
 #include "tests/support/scoped_variable.h"
@@ -37,24 +37,9 @@ class ModuleProcessTest : public ::testing::Test {
   static constexpr std::chrono::milliseconds kPatience{15000};
 
   ModuleProcessTest() : line_(tree_.Root() / "com2") {
-    auto modem = ZeroRecord<TModemSettings>();
-    modem.ComIndex = 1;
-    modem.BaudIndex = 6;
-    modem.HangUpCommand = "ATH0";
-    tree_.WriteFile("C:\\TORVEL\\PROGRAMM\\TVLMODEM.001", RecordToBytes(modem));
-    std::string uarts;
-    for (uint16_t base : std::array<uint16_t, 8>{0x3F8, 0x2F8}) {
-      TPortAddress entry{};
-      entry.Base = base;
-      entry.Irq = 3;
-      uarts += RecordToBytes(entry);
-    }
-    tree_.WriteFile("C:\\TORVEL\\PROGRAMM\\ADR&IRQ.TVL", uarts);
-    auto port = ZeroRecord<TPortRecord>();
-    port.Port = "001";
-    port.NodeName = "Testbox";
-    port.Drive = "C";
-    tree_.WriteFile("C:\\TORVEL\\PROGRAMM\\TVLPORTS.TVL", RecordToBytes(port));
+    WriteModuleNodeSettings(tree_);
+    tree_.WriteFile(std::string(kModuleProgramDir) + "TVLPORTS.TVL",
+                    RecordToBytes(ModuleNodeRecord("001", "Testbox")));
     setup_ = ZeroRecord<TSetupRecord>();
     setup_.BoxName = "Testbox";
     setup_.SysopName = "Sysop Sam";
@@ -91,15 +76,7 @@ class ModuleProcessTest : public ::testing::Test {
                     RecordToBytes(setup_));
     if (!FindUserRecord(caller_.UserName.Get()) && storeCaller_)
       InsertUserRecord(caller_);
-    NodeSettings node;
-    node.Port = "001";
-    node.NodeDrive = "C";
-    CallHandover handover;
-    handover.User = caller_;
-    handover.RemainingSeconds = 3600;
-    handover.LoginTime = GetClockSeconds();
-    WriteHandoverFiles(node, "001", handover);
-    WriteCallFlags("001", flags_);
+    WriteModuleHandover(tree_, caller_, "001", flags_, 7, GetClockSeconds());
     ProcessRequest request;
     request.Program = std::filesystem::path(TORVEL_BIN_DIR) / program;
     request.Arguments = std::move(arguments);
