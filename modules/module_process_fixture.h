@@ -165,6 +165,28 @@ class ModuleProcessTest : public ::testing::Test {
 
   std::string Received() const { return received_; }
 
+  // The tree's Z-modem sender: sz on the node's line, as the set-up's
+  // wrapper runs it (the argument text arrives as one word).
+  void InstallZmodemSender() {
+    const std::string name = "C:\\TORVEL\\PROTOS\\ZM.EXE";
+    tree_.WriteFile(name,
+                    "#!/bin/sh\n"
+                    "set -- $*\n"
+                    "for a; do case \"$a\" in -c*) com=\"${a#-c}\";; esac; "
+                    "file=\"$a\"; done\n"
+                    "eval dev=\\$TORVEL_COM$com\n"
+                    "dev=\"${dev#sim:}/tty\"\n"
+                    "exec sz -q \"$file\" <\"$dev\" >\"$dev\"\n");
+    std::filesystem::permissions(tree_.HostPath(name),
+                                 std::filesystem::perms::owner_all);
+  }
+
+  // Receives what the program sends by Z-modem into `directory` with rz
+  // on the caller's side; rz's exit code.
+  int ReceiveByZmodem(const std::filesystem::path& directory) {
+    return RunOnCallerSide({"rz", "-q", "-y"}, directory);
+  }
+
   TempTree tree_;
   SimulatedLine line_;
   ScopedVariable com2_{"TORVEL_COM2", line_.Device().c_str()};

@@ -181,17 +181,7 @@ TEST_F(OrdersProcessTest, ADeclinedSendingDiscardsTheOrderOnLeaving) {
 }
 
 TEST_F(OrdersProcessTest, TheCatalogueArrivesThroughZmodem) {
-  // The Z-modem sender of the tree: sz on the node's line.
-  tree_.WriteFile("C:\\TORVEL\\PROTOS\\ZM.EXE",
-                  "#!/bin/sh\n"
-                  "set -- $*\n"
-                  "for a; do case \"$a\" in -c*) com=\"${a#-c}\";; esac; "
-                  "file=\"$a\"; done\n"
-                  "eval dev=\\$TORVEL_COM$com\n"
-                  "dev=\"${dev#sim:}/tty\"\n"
-                  "exec sz -q \"$file\" <\"$dev\" >\"$dev\"\n");
-  fs::permissions(tree_.HostPath("C:\\TORVEL\\PROTOS\\ZM.EXE"),
-                  fs::perms::owner_all);
+  InstallZmodemSender();
   tree_.WriteFile("C:\\TORVEL\\PROGRAMM\\WERBUNG.!!!",
                   "Die Testbox: immer online!\r\n");
   Start("ORDERS", {"001"});
@@ -203,7 +193,7 @@ TEST_F(OrdersProcessTest, TheCatalogueArrivesThroughZmodem) {
       WaitFor("**\x18"
               "B00"));
   const testing::TempDirectory download;
-  EXPECT_EQ(RunOnCallerSide({"rz", "-q", "-y"}, download.Path()), 0);
+  EXPECT_EQ(ReceiveByZmodem(download.Path()), 0);
   ASSERT_TRUE(
       WaitFor("Zur\x81"
               "ck zur Mailbox"));
