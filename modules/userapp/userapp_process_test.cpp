@@ -1,6 +1,7 @@
 // USERAPP as the online mailbox starts it, driven by a caller on the line.
 #include <gtest/gtest.h>
 
+#include "base/mailbox_database.h"
 #include "mail/mail_index.h"
 #include "modules/module_process_fixture.h"
 #include "platform/text/cp_literal.h"
@@ -149,6 +150,39 @@ TEST_F(UserappProcessTest, AnApplicantBecomesAUserWithAWelcomeMail) {
   EXPECT_EQ(index[0].MessageId.Get().substr(index[0].MessageId.Size() - 7),
             "tbox.de");
   EXPECT_EQ(tree_.ReadFile("C:\\TORVEL\\PROGRAMM\\TVLMAIL.001"), "1\r\n");
+}
+
+TEST_F(UserappProcessTest, ASysopEntersTheOwnMailboxRightAfterApplying) {
+  std::filesystem::create_symlink(
+      std::filesystem::path(TORVEL_BIN_DIR) / "TVLMBD",
+      tree_.HostPath("C:\\TORVEL\\PROGRAMM\\TVLMBD.EXE"));
+  ApplicantCalls();
+  Start("USERAPP", {"001", "ANTRAG"});
+  ASSERT_TRUE(WaitFor("Username: "));
+  Type("hugo");
+  ASSERT_TRUE(WaitFor("Userantrag f"));
+  Send("j");
+  ASSERT_TRUE(WaitFor("Sie sind der "));
+  FillInTheForm();
+  ASSERT_TRUE(WaitFor("SYSOP"));
+  Send("j");
+  // The mailbox database, started for the new user.
+  ASSERT_TRUE(WaitFor("Mailbox-Name"));
+  Type("hasenbau");
+  for (int i = 0; i < 10; ++i) {
+    ASSERT_TRUE(WaitFor(": "));
+    Type(i == 2 ? "0555-9999" : "");
+  }
+  ASSERT_TRUE(WaitFor("OK !!"));
+  ASSERT_TRUE(WaitFor("Weiter"));
+  Send("\r");
+  EXPECT_EQ(Finish(), 0);
+  const std::string bytes = tree_.ReadFile("C:\\TORVEL\\PROGRAMM\\TVLMBD.TVL");
+  ASSERT_EQ(bytes.size(), 2 * sizeof(TMailboxRecord));
+  const auto entry = RecordFromBytes<TMailboxRecord>(bytes);
+  EXPECT_EQ(entry.Name.Get(), "HASENBAU");
+  EXPECT_EQ(entry.SysopName.Get(), "Hugo Hase");
+  EXPECT_EQ(entry.Phone.Get(), "0555-9999");
 }
 
 TEST_F(UserappProcessTest, NamesThatCannotBeHadAreRefused) {
