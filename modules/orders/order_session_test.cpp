@@ -177,6 +177,57 @@ TEST_F(OrderSessionTest, OfflineTheOrderIsKeptAsAFile) {
   EXPECT_TRUE(tree_.HostNames("C:\\TORVEL\\NET_TMP").empty());
 }
 
+TEST_F(OrderSessionTest, TheViewerPagesAndShowsTheLastInfoFile) {
+  TArticleRecord first = Article(1);
+  first.Description[1] = "#ERST.TXT";
+  first.Description[3] = "#ZWEIT.TXT";
+  Write("EIN.KAB", RecordToBytes(first) + RecordToBytes(Article(2)));
+  Write("ZWEIT.TXT", "Datenblatt Nummer zwei\r\n");
+  Write("ERST.TXT", "Datenblatt Nummer eins\r\n");
+  for (const char* key : {"Z", "W", "\r", "V", "V", "M"})
+    CallerSends(key);
+  ViewArticles();
+  const std::string sent = TakeSent();
+  EXPECT_NE(sent.find("Datenblatt Nummer zwei"), std::string::npos);
+  EXPECT_EQ(sent.find("Datenblatt Nummer eins"), std::string::npos);
+  EXPECT_NE(sent.find("(siehe Text-Datei f"), std::string::npos);
+  EXPECT_EQ(OrderSession().ArticleNumber, 2);
+  EXPECT_EQ(Text(4, 69, 71), "2/2");
+}
+
+std::string PickKeys(int n) {
+  std::string keys;
+  for (int i = 1; i < n; ++i)
+    keys += "\x1b[B";
+  return keys + "\r";
+}
+
+TEST_F(OrderSessionTest, DirectDebitAsksAndSavesTheBankData) {
+  CallState().User.CustomerNumber = "K-17   ";
+  CallerSends(PickKeys(6));
+  CallerSends("5\r");
+  CallerSends("Sparkasse\r");
+  CallerSends("123456\r");
+  CallerSends("50010000\r");
+  CallerSends(PickKeys(9));
+  RunOrderMenu();
+  EXPECT_EQ(OrderSession().Shipping, "Post & Bankeinzug");
+  const TUserRecord stored = StoredCaller();
+  EXPECT_EQ(stored.BankName.Get(), "Sparkasse");
+  EXPECT_EQ(stored.AccountNumber.Get(), "123456");
+  EXPECT_EQ(stored.BankCode.Get(), "50010000");
+  EXPECT_EQ(CallState().User.CustomerNumber.Get(), "K-17");
+}
+
+TEST_F(OrderSessionTest, WithoutACustomerNumberDirectDebitIsNoChoice) {
+  CallerSends(PickKeys(6));
+  CallerSends("5\r");
+  CallerSends(PickKeys(9));
+  RunOrderMenu();
+  EXPECT_EQ(OrderSession().Shipping, "Post Nachname");
+  EXPECT_TRUE(StoredCaller().BankName.Empty());
+}
+
 TEST_F(OrderSessionTest, DeletingTheOnlyLineEndsTheEditor) {
   Write("BESTELL.001", RecordToBytes(OrderOf(1)[0]));
   CallerSends("L");
