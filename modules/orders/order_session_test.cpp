@@ -228,6 +228,26 @@ TEST_F(OrderSessionTest, WithoutACustomerNumberDirectDebitIsNoChoice) {
   EXPECT_TRUE(StoredCaller().BankName.Empty());
 }
 
+TEST_F(OrderSessionTest, TheEditorScrollsLongOrdersAboveItsButtons) {
+  std::string lines;
+  for (int n = 1; n <= 20; ++n) {
+    TOrderLine line = OrderOf(n)[0];
+    line.ArticleNumber = "A-" + std::to_string(n);
+    lines += RecordToBytes(line);
+  }
+  Write("BESTELL.001", lines);
+  std::string down;
+  for (int i = 0; i < 19; ++i)
+    down += "\x1b[B";
+  CallerSends(down);
+  CallerSends("Z");
+  EditOrder();
+  EXPECT_EQ(Text(21, 1, 5), "A-20 ");
+  EXPECT_EQ(Text(5, 1, 5), "A-4  ");
+  EXPECT_EQ(Text(23, 4, 10), "L\x94schen");
+  EXPECT_EQ(Text(22, 53, 78), "Bestellwert:     525.00 DM");
+}
+
 TEST_F(OrderSessionTest, DeletingTheOnlyLineEndsTheEditor) {
   Write("BESTELL.001", RecordToBytes(OrderOf(1)[0]));
   CallerSends("L");
