@@ -185,6 +185,69 @@ TEST_F(UserappProcessTest, ASysopEntersTheOwnMailboxRightAfterApplying) {
   EXPECT_EQ(entry.Phone.Get(), "0555-9999");
 }
 
+TEST_F(UserappProcessTest, EveryPassDrawsANumberAndKeepsTheAnswers) {
+  tree_.WriteFile("C:\\TORVEL\\PROGRAMM\\CONFIG.TVL", "EINTASTEN= 0\r\n");
+  tree_.WriteFile("C:\\TORVEL\\PROGRAMM\\USER_ID.TVL", "41\r\n");
+  ApplicantCalls();
+  caller_.UserName = "HUGO";
+  Start("USERAPP", {"001", "STELLEN"});
+  for (int pass = 1; pass <= 3; ++pass) {
+    ASSERT_TRUE(WaitFor("Ihre Wahl: "));
+    Type("1");
+    for (int twice = 0; twice < 2; ++twice) {
+      ASSERT_TRUE(WaitFor(twice == 0 ? "Passwort: " : "noch einmal...: "));
+      Type(pass == 3 ? "drei" : "eins");
+    }
+    ASSERT_TRUE(WaitFor("Anrede: "));
+    Send("i");
+    ASSERT_TRUE(WaitFor("Firmen-Namen"));
+    Type(pass == 1 ? "Hasen-Handel und Vertrieb GmbH & Co KG" : "");
+    const char* prompts[] = {"Vor- und Zuname",
+                             "Strasse",
+                             "PLZ / Ort",
+                             "Telefon (Voice",
+                             "Fax",
+                             "E-Mail-Adresse",
+                             "Handy",
+                             "Geburtstag",
+                             "Modem....",
+                             "Rechner",
+                             "Beruf",
+                             "Terminal-Programm",
+                             "Hobbies",
+                             "Welches Interesse",
+                             "Woher hast Du"};
+    for (const char* prompt : prompts) {
+      ASSERT_TRUE(WaitFor(prompt));
+      Type(pass == 1 && std::string_view(prompt).size() < 16 ? "x" : "");
+    }
+    ASSERT_TRUE(WaitFor("Zone: "));
+    Send("7");
+    ASSERT_TRUE(WaitFor("Wahl: "));
+    Send("x");
+    ASSERT_TRUE(
+        WaitFor("Oberfl\x84"
+                "che: "));
+    Send("2");
+    ASSERT_TRUE(WaitFor("Alle Angaben richtig"));
+    Send(pass == 3 ? "J" : "N");
+  }
+  ASSERT_TRUE(WaitFor("SYSOP"));
+  Send("n");
+  EXPECT_EQ(Finish(), 0);
+  EXPECT_EQ(tree_.ReadFile("C:\\TORVEL\\PROGRAMM\\USER_ID.TVL"), "44\r\n");
+  const std::vector<TUserRecord> users = Users();
+  ASSERT_EQ(users.size(), 1u);
+  EXPECT_EQ(users[0].UserNumber.Get(), 43);
+  EXPECT_EQ(users[0].Password.Get(), "DREI");
+  EXPECT_EQ(users[0].Salutation.Get(), "Firma");
+  EXPECT_EQ(users[0].CompanyName.Get(), "Hasen-Handel und Vertrieb GmbH");
+  EXPECT_EQ(users[0].Street.Get(), "x");
+  EXPECT_EQ(users[0].TariffZone.Get(), 0);
+  EXPECT_EQ(users[0].Packer.Get(), "ARJ");
+  EXPECT_EQ(users[0].Interface.Get(), "GEONET");
+}
+
 TEST_F(UserappProcessTest, NamesThatCannotBeHadAreRefused) {
   struct Case {
     const char* Typed;
