@@ -45,7 +45,7 @@ using FieldPointer = PascalString<50> TMailboxRecord::*;
 
 struct MailboxPrompt {
   FieldPointer Field;
-  const char* Enter;
+  std::string Enter;
 };
 
 // Fields 2 to 11 as a new entry asks them; an edit asks field 1 too.
@@ -83,14 +83,15 @@ void ShowBrowseFrame() {
   DrawBlockBox(12, 2, 65, 18, kBlue);
   SetForeground(kBrightRed);
   SetBackground(kBlue);
-  const char* labels[] = {
-      "Name········: ", "Nummer······: ", "PLZ + Ort···: ", "Sysop·······: ",
-      "Co-Sysop····: ", "Onlinezeiten: ", "Netz(e)·····: ", "Online seit·: ",
-      "Max Baudarte: ", "Spezial.....: ", "Mailbox-Soft: "};
+  const std::string labels[] = {
+      "Name········: "_cp, "Nummer······: "_cp, "PLZ + Ort···: "_cp,
+      "Sysop·······: "_cp, "Co-Sysop····: "_cp, "Onlinezeiten: "_cp,
+      "Netz(e)·····: "_cp, "Online seit·: "_cp, "Max Baudarte: "_cp,
+      "Spezial.....: "_cp, "Mailbox-Soft: "_cp};
   int row = 4;
-  for (const char* label : labels) {
+  for (const std::string& label : labels) {
     MoveCursor(15, row++);
-    WriteText(Utf8ToCp437(label).value_or(label));
+    WriteText(label);
   }
   DrawTitleLabel(16, 16, "Vor");
   DrawTitleLabel(24, 16, "Zurück"_cp);
@@ -208,21 +209,20 @@ void EnterOwnMailbox() {
   WriteText("SYSOP (Realname)·········: "_cp + record.SysopName.Get());
   NewLine();
   const MailboxPrompt prompts[] = {
-      {&TMailboxRecord::CoSysop, "CO-SYSOP·················: "},
-      {&TMailboxRecord::Networks, "NETZ(e)··················: "},
-      {&TMailboxRecord::Phone, "Mailbox-Nummer···········: "},
-      {&TMailboxRecord::Place, "PLZ + Ort················: "},
-      {&TMailboxRecord::MaxBaud, "Maximale Baudrate········: "},
-      {&TMailboxRecord::OnlineTimes, "Onlinezeiten·············: "},
-      {&TMailboxRecord::Computers, "Soft. für welche Compis··: "},
-      {&TMailboxRecord::Specials, "Spezial-Gebiet(e)········: "},
-      {&TMailboxRecord::OnlineSince, "Online seit.(Datum /Jahr): "},
-      {&TMailboxRecord::Software, "BBS-Software·············: "},
+      {&TMailboxRecord::CoSysop, "CO-SYSOP·················: "_cp},
+      {&TMailboxRecord::Networks, "NETZ(e)··················: "_cp},
+      {&TMailboxRecord::Phone, "Mailbox-Nummer···········: "_cp},
+      {&TMailboxRecord::Place, "PLZ + Ort················: "_cp},
+      {&TMailboxRecord::MaxBaud, "Maximale Baudrate········: "_cp},
+      {&TMailboxRecord::OnlineTimes, "Onlinezeiten·············: "_cp},
+      {&TMailboxRecord::Computers, "Soft. für welche Compis··: "_cp},
+      {&TMailboxRecord::Specials, "Spezial-Gebiet(e)········: "_cp},
+      {&TMailboxRecord::OnlineSince, "Online seit.(Datum /Jahr): "_cp},
+      {&TMailboxRecord::Software, "BBS-Software·············: "_cp},
   };
   for (const MailboxPrompt& prompt : prompts)
     record.*prompt.Field =
-        ReadCallerLine(Utf8ToCp437(prompt.Enter).value_or(prompt.Enter),
-                       {.MaxLength = 35, .NewLineAfter = true});
+        ReadCallerLine(prompt.Enter, {.MaxLength = 35, .NewLineAfter = true});
   user.MailboxNumber = record.Phone.Get();
   NewLine();
   WriteText("Sichere Eingabe...");
@@ -268,19 +268,18 @@ void EditOwnMailbox() {
     return;
   }
   TMailboxRecord record = found->Record;
-  const char* prompts[] = {
-      "SYSOP····················: ", "CO-SYSOP·················: ",
-      "NETZ(e)··················: ", "Telefon-Nummer···········: ",
-      "PLZ + Ort················: ", "Modem/Baudrate···········: ",
-      "Onlinezeiten·············: ", "Soft. für welche Compis··: ",
-      "Spezial-Gebiet(e)········: ", "Online seit··············: ",
-      "Mailbox-Software·········: "};
+  const std::string prompts[] = {
+      "SYSOP····················: "_cp, "CO-SYSOP·················: "_cp,
+      "NETZ(e)··················: "_cp, "Telefon-Nummer···········: "_cp,
+      "PLZ + Ort················: "_cp, "Modem/Baudrate···········: "_cp,
+      "Onlinezeiten·············: "_cp, "Soft. für welche Compis··: "_cp,
+      "Spezial-Gebiet(e)········: "_cp, "Online seit··············: "_cp,
+      "Mailbox-Software·········: "_cp};
   for (std::size_t i = 0; i < kEditFields.size(); ++i)
-    record.*kEditFields[i] =
-        ReadCallerLine(Utf8ToCp437(prompts[i]).value_or(prompts[i]),
-                       {.MaxLength = 50,
-                        .Default = RecordValue(found->Record, kEditFields[i]),
-                        .NewLineAfter = true});
+    record.*kEditFields[i] = ReadCallerLine(
+        prompts[i], {.MaxLength = 50,
+                     .Default = RecordValue(found->Record, kEditFields[i]),
+                     .NewLineAfter = true});
   NewLine();
   WriteText("Sichere Eingabe...");
   WaitSeconds(1);
