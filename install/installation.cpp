@@ -1,6 +1,7 @@
 #include "install/installation.h"
 
 #include "base/board_file.h"
+#include "base/config_file.h"
 #include "base/install_tree.h"
 #include "base/poll_settings.h"
 #include "base/port_settings.h"
@@ -9,6 +10,7 @@
 #include "base/switches.h"
 #include "base/text_routines.h"
 #include "base/user_file.h"
+#include "install/start_batch.h"
 #include "mail/mail_index.h"
 #include "mail/net_packet.h"
 #include "mail/packet_publish.h"
@@ -85,6 +87,12 @@ class Installer {
     WriteRecordIfMissing(ProgramFile("TVLPROT.TVL"), DefaultProtocolRecord());
     WriteRecordIfMissing(ProgramFile("POLL.TVL"), PollRecord());
     WriteIfMissing(ProgramFile(kSwitchFileName), FormatSwitchFile(TSwitches{}));
+    WriteRecordIfMissing(ProgramFile("EXT.TVL"),
+                         ZeroRecord<TExternalsRecord>());
+    // The node comes up with the console first, where the sysop finds
+    // the setup.
+    WriteIfMissing(ProgramFile("SYSOP.001"), "Sysop laden...\r\n");
+    WriteIfMissing(ProgramFile(kStartBatchName), StartBatchText());
     WriteIfMissing(ProgramFile("CONFIG.TVL"),
                    "; TORVEL Konfiguration: SCHLUESSEL = WERT\r\n"
                    "DEL_TAGE = 30\r\n");
