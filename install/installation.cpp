@@ -38,9 +38,9 @@ std::string ProgramFile(std::string_view name) {
 
 // The programs of the package, by the names they are built under.
 const char* const kPackagePrograms[] = {
-    "TORVEL",   "BOX",      "TVL_TOSS", "GATPOL", "DBF2TVL", "checker",
-    "TXT2PKT",  "CALLSTAT", "DORNAT",   "ORDERS", "TVLMBD",  "USERAPP",
-    "FILEPICK", "KOLBURT",  "NEWLIST",  "HOMEDIR"};
+    "TORVEL",  "BOX",      "TVL_TOSS", "GATPOL",  "DBF2TVL",  "checker",
+    "TXT2PKT", "CALLSTAT", "DORNAT",   "ORDERS",  "ORDEROFF", "TVLMBD",
+    "USERAPP", "FILEPICK", "KOLBURT",  "NEWLIST", "HOMEDIR"};
 
 // The DOS name a program is started by: upper-cased, with .EXE.
 std::string DosProgramName(std::string_view name) {
