@@ -95,6 +95,17 @@ class MailWriterTest : public testing::CallerTest {
   }
 };
 
+TMailIndexRecord Original(std::string_view sender) {
+  auto record = ZeroRecord<TMailIndexRecord>();
+  record.Sender = std::string(sender);
+  record.Recipient = "TVL/TEST";
+  record.Subject = "Frage";
+  record.StoredDate = "17.05.2024";
+  record.StoredTime = "09:30:00";
+  record.FileName = "3.001";
+  return record;
+}
+
 std::string Tagline() {
   return CentreText("--- TORVEL V1.00 ---");
 }
@@ -256,6 +267,35 @@ TEST_F(MailWriterTest, BoardMessageIsStoredAndPostedToTheNet) {
   EXPECT_EQ(tree_.ReadFile(kCounter), "6\r\n");
 }
 
+TEST_F(MailWriterTest, PacketNameTakenBeforeIsNotOverwritten) {
+  TBoardRecord board = MakeBoard("TVL/TEST", kBoardNet);
+  CallState().CurrentBoard = &board;
+  // MakeMailTimestamp of the test clock's 17th, 10:00:00.
+  tree_.WriteFile("C:\\TORVEL\\NET_TMP\\17100000.PKT", "wartet");
+  CallerSends("Zweite\r");
+  TypesAndSends("Text\r");
+  ASSERT_TRUE(WriteBoardMessage(""));
+  EXPECT_EQ(tree_.ReadFile("C:\\TORVEL\\NET_TMP\\17100000.PKT"), "wartet");
+  EXPECT_EQ(Packets().size(), 2u);
+}
+
+TEST_F(MailWriterTest, MailboxMessageIsPrivateMailWithoutPacket) {
+  TBoardRecord board = MakeBoard("TVL/TEST", kBoardNet);
+  CallState().CurrentBoard = &board;
+  CallState().PromptText = "postfach";
+  tree_.WriteFile("C:\\TORVEL\\MAILS\\3.001", "Frage?\r\n");
+  CallerSends("\r");
+  TypesAndSends("Antwort\r");
+  ASSERT_TRUE(ReplyWithQuote(Original("BERND BAUM"), false));
+  const auto records = Index(kPrivateIndex);
+  ASSERT_EQ(records.size(), 1u);
+  // The reply goes back to the sender of what it answers.
+  EXPECT_EQ(records[0].Recipient.Get(), "BERND BAUM");
+  EXPECT_TRUE(tree_.Exists("C:\\TORVEL\\MAILS\\5.001"));
+  EXPECT_TRUE(Index(BoardDir(board) + "\\Tvlmail.TVL").empty());
+  EXPECT_TRUE(Packets().empty());
+}
+
 TEST_F(MailWriterTest, BoardWithoutSignatureSwitchGetsOnlyTheTagline) {
   TBoardRecord board = MakeBoard("LOKAL", kBoardText);
   board.Switches = kBoardNoSignatureBit;
@@ -275,17 +315,6 @@ TEST_F(MailWriterTest, WriteLevelTooLowStoresNothing) {
   EXPECT_FALSE(WriteBoardMessage(""));
   EXPECT_TRUE(Index(BoardDir(board) + "\\Tvlmail.TVL").empty());
   EXPECT_EQ(tree_.ReadFile(kCounter), "5\r\n");
-}
-
-TMailIndexRecord Original(std::string_view sender) {
-  auto record = ZeroRecord<TMailIndexRecord>();
-  record.Sender = std::string(sender);
-  record.Recipient = "TVL/TEST";
-  record.Subject = "Frage";
-  record.StoredDate = "17.05.2024";
-  record.StoredTime = "09:30:00";
-  record.FileName = "3.001";
-  return record;
 }
 
 TEST_F(MailWriterTest, QuotedBoardReplyCarriesTheOriginal) {

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -13,6 +16,7 @@
 #include "mail/mail_index.h"
 #include "platform/dos/dos_state.h"
 #include "platform/text/cp_literal.h"
+#include "tests/support/scoped_variable.h"
 #include "tests/support/temp_tree.h"
 #include "ui/ui_test_fixture.h"
 
@@ -138,6 +142,27 @@ TEST_F(SysopMailboxTest, ExportCopiesTheBody) {
   Run("TAB \"x\" \"AUSGABE.TXT\" ENTER ALT-D");
   EXPECT_EQ(tree_.ReadFile("C:\\TORVEL\\MAILS\\AUSGABE.TXT"),
             "Text 1MYNODE.TEST.DE\r\n");
+}
+
+TEST_F(SysopMailboxTest, PrintingSendsTheBodyToThePrinter) {
+  const std::string printer = (tree_.Root() / "lpt1.out").string();
+  testing::ScopedVariable lpt{"TORVEL_PRINTER", printer.c_str()};
+  Run("ALT-R ALT-D");
+  std::ifstream in(printer, std::ios::binary);
+  const std::string printed((std::istreambuf_iterator<char>(in)),
+                            std::istreambuf_iterator<char>());
+  EXPECT_EQ(printed, "Text 1MYNODE.TEST.DE\r\n");
+}
+
+TEST_F(SysopMailboxTest, PrintingAMissingBodyIsReported) {
+  const std::string printer = (tree_.Root() / "lpt1.out").string();
+  testing::ScopedVariable lpt{"TORVEL_PRINTER", printer.c_str()};
+  std::remove(tree_.HostPath("C:\\TORVEL\\MAILS\\1.001").c_str());
+  Run("ALT-R CTRL-PRTSC ENTER ALT-D");
+  ASSERT_EQ(app_->Snapshots.size(), 1u);
+  EXPECT_NE(app_->Snapshots[0].find("1.001 nicht gefunden !!"),
+            std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(printer));
 }
 
 TEST_F(SysopMailboxTest, WithoutAnIndexNothingHappens) {
