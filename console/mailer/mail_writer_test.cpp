@@ -202,6 +202,60 @@ TEST_F(MailWriterTest, StaleBodyOfTheNumberIsNotReused) {
   EXPECT_EQ(tree_.ReadFile(kCounter), "7\r\n");
 }
 
+TEST_F(MailWriterTest, SenderWithoutLoginMayNotPassForAUser) {
+  CallState().User.UserName = "KEIN LOGIN";
+  CallerSends("bernd baum\r");
+  CallerSends("Carla Claus\r");  // a user of this box: refused
+  CallerSends("Gast Meier\r");
+  CallerSends("Frage\r");
+  CallerSends("\r");
+  TypesAndSends("Hallo\r");
+  WritePrivateMail("", "");
+  const auto records = Index(kPrivateIndex);
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0].Sender.Get(), "Gast Meier");
+  EXPECT_NE(Sent().find("schon vergeben"), std::string::npos);
+}
+
+TEST_F(MailWriterTest, SysopSendsABinaryFileWithoutSignature) {
+  MakeLocalCall();
+  tree_.WriteFile("C:\\TORVEL\\TEXTE\\BILD.GIF",
+                  std::string("GIF\x1a\x00x", 6));
+  tree_.WriteFile("C:\\TORVEL\\GET\\PUFFER.LZH", "poll");
+  SysopTypesBytes("bernd baum\r");
+  SysopTypesBytes("Bild\r");
+  SysopPresses("Down Down Enter");
+  SysopTypesBytes("C:\\TORVEL\\TEXTE\\BILD.GIF\r");
+  WritePrivateMail("", "");
+  const auto records = Index(kPrivateIndex);
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0].IsBinary, 1);
+  EXPECT_EQ(records[0].Tag.Get(), "BILD.GIF");
+  EXPECT_EQ(tree_.ReadFile("C:\\TORVEL\\MAILS\\5.001"),
+            std::string("GIF\x1a\x00x", 6));
+  EXPECT_EQ(records[0].Size.Get(), 6);
+  EXPECT_EQ(tree_.ReadFile("C:\\TORVEL\\GET\\PUFFER.LZH"), "poll");
+  EXPECT_FALSE(tree_.Exists("C:\\TORVEL\\GET\\BILD.GIF"));
+}
+
+TEST_F(MailWriterTest, WithoutThePrivateIndexNetMailStillGoesOut) {
+  std::remove(tree_.HostPath(kPrivateIndex).c_str());
+  CallerSends("bernd baum\r");
+  CallerSends("Lokal\r");
+  CallerSends("\r");
+  TypesAndSends("eins\r");
+  WritePrivateMail("", "");
+  EXPECT_FALSE(tree_.Exists(kPrivateIndex));
+  EXPECT_TRUE(tree_.Exists("C:\\TORVEL\\MAILS\\5.001"));
+  CallerSends("otto@box.de\r");
+  CallerSends("Netz\r");
+  CallerSends("\r");
+  TypesAndSends("zwei\r");
+  CallerSends("n");
+  WritePrivateMail("", "");
+  EXPECT_EQ(Packets().size(), 1u);
+}
+
 TEST_F(MailWriterTest, FormLetterReachesEveryUserOfAThreeUserFile) {
   tree_.WriteFile("C:\\TORVEL\\PROGRAMM\\SERIENB.TVL",
                   "Liebe Leser,\r\nTest\r\n");
