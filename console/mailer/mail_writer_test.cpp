@@ -16,6 +16,7 @@
 #include "call/caller_test_bed.h"
 #include "console/mailer/board_session.h"
 #include "mail/mail_index.h"
+#include "mail/net_packet.h"
 #include "platform/dos/dos_state.h"
 #include "platform/text/cp_literal.h"
 
@@ -238,6 +239,17 @@ TEST_F(MailWriterTest, SysopSendsABinaryFileWithoutSignature) {
   EXPECT_FALSE(tree_.Exists("C:\\TORVEL\\GET\\BILD.GIF"));
 }
 
+TEST_F(MailWriterTest, LocalFileThatIsNotThereEndsTheLetter) {
+  MakeLocalCall();
+  SysopTypesBytes("bernd baum\r");
+  SysopTypesBytes("Bild\r");
+  SysopPresses("Down Down Enter");
+  SysopTypesBytes("C:\\TORVEL\\TEXTE\\FEHLT.GIF\r");
+  WritePrivateMail("", "");
+  EXPECT_TRUE(Index(kPrivateIndex).empty());
+  EXPECT_EQ(tree_.ReadFile(kCounter), "5\r\n");
+}
+
 TEST_F(MailWriterTest, WithoutThePrivateIndexNetMailStillGoesOut) {
   std::remove(tree_.HostPath(kPrivateIndex).c_str());
   CallerSends("bernd baum\r");
@@ -314,6 +326,16 @@ TEST_F(MailWriterTest, BoardMessageIsStoredAndPostedToTheNet) {
   EXPECT_EQ(lines[6], "T");
   EXPECT_EQ(lines[7], std::to_string(body.size()));
   EXPECT_EQ(packets[0].substr(packets[0].size() - body.size()), body);
+  // The distributor reads it as one board message with exactly this body.
+  MemoryPacketInput input(packets[0]);
+  TCurrentMessage message;
+  PacketReaderSettings settings;
+  PacketStatistics statistics;
+  ASSERT_TRUE(ReadPacketHeader(input, message, false, settings, statistics));
+  EXPECT_EQ(message.Recipient, "TVL/TEST");
+  EXPECT_EQ(message.Sender, "ANNA APFEL@MYBOX");
+  EXPECT_EQ(ReadMessageBody(input, message), body);
+  EXPECT_TRUE(input.AtEnd());
   const auto boards =
       ReadRecordsIfPresent<TBoardRecord>("C:\\TORVEL\\PROGRAMM\\bretter.TVL");
   ASSERT_EQ(boards.size(), 1u);

@@ -141,7 +141,8 @@ struct Letter {
 };
 
 // Steps 14 to 16: the body B from an upload or the editor.
-void FillBody(EntryChoice choice, const std::string& body, Letter& letter,
+// False when the dialogue ends here: the sysop's local file does not exist.
+bool FillBody(EntryChoice choice, const std::string& body, Letter& letter,
               bool bodyIsQuote) {
   if (choice == EntryChoice::kTyped) {
     // A body left from an abandoned letter is not this letter's text.
@@ -149,7 +150,7 @@ void FillBody(EntryChoice choice, const std::string& body, Letter& letter,
       DeleteFileIfExists(body);
     if (!EditBody(body))
       DeleteFileIfExists(body);
-    return;
+    return true;
   }
   ClearScreenWithStatusLine();
   NewLine();
@@ -162,20 +163,23 @@ void FillBody(EntryChoice choice, const std::string& body, Letter& letter,
   }
   bool asked = false;
   const std::string upload = ReceiveUpload(asked);
+  if (upload.empty() && asked)
+    return false;
   if (upload.empty() || !TakeUpload(upload, body)) {
     // Nothing of an earlier letter may go out in place of the upload.
     DeleteFileIfExists(body);
-    return;
+    return true;
   }
   if (choice == EntryChoice::kBinary) {
     letter.Binary = true;
     letter.Tag = ExtractFileName(upload).substr(0, 12);
-    return;
+    return true;
   }
   ClearScreenWithStatusLine();
   NewLine();
   if (AskEditUpload(true))
     EditBody(body);
+  return true;
 }
 
 // Steps 2 to 7: the recipient, or none when the dialogue ends.
@@ -328,7 +332,8 @@ bool RunPrivateLetter(std::string_view defaultRecipient,
   const int32_t number =
       bodyIsQuote ? quoteNumber : FreeBodyNumber(mails, ReadMessageCounter());
   const std::string body = JoinPlainName(mails, BodyName(number));
-  FillBody(static_cast<EntryChoice>(choice), body, letter, bodyIsQuote);
+  if (!FillBody(static_cast<EntryChoice>(choice), body, letter, bodyIsQuote))
+    return false;
   WriteMessageCounter(number + 1);
   if (!FileExists(body)) {
     ShowNotSent();
