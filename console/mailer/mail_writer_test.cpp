@@ -19,6 +19,7 @@
 #include "mail/net_packet.h"
 #include "platform/dos/dos_state.h"
 #include "platform/text/cp_literal.h"
+#include "tests/support/probe_programs.h"
 
 namespace torvel {
 namespace {
@@ -382,6 +383,23 @@ TEST_F(MailWriterTest, BoardWithoutSignatureSwitchGetsOnlyTheTagline) {
   EXPECT_EQ(tree_.ReadFile(BoardDir(board) + "\\5.001"),
             "nur Text \r\n" + Tagline() + "\r\n");
   EXPECT_TRUE(Packets().empty());
+}
+
+TEST_F(MailWriterTest, PackageEditorRunsInTheBoardAndAStaleFlagSendsNothing) {
+  testing::ProbePrograms probes(tree_, TORVEL_BIN_DIR);
+  probes.Install("C:\\TORVEL\\PROGRAMM\\TVL_EDIT.EXE");
+  TBoardRecord board = MakeBoard("TVL/TEST", kBoardText);
+  CallState().CurrentBoard = &board;
+  // Left from another run: no answer of this one.
+  tree_.WriteFile("C:\\TORVEL\\PROGRAMM\\TVL_EDIT.COD", "");
+  CallerSends("Betreff\r");
+  EXPECT_FALSE(WriteBoardMessage(""));
+  EXPECT_EQ(
+      probes.Runs(),
+      std::vector<std::string>{
+          "TVL_EDIT " + tree_.HostPath(BoardDir(board)).string() + " 5.001|0"});
+  EXPECT_FALSE(tree_.Exists("C:\\TORVEL\\PROGRAMM\\TVL_EDIT.COD"));
+  EXPECT_TRUE(Index(BoardDir(board) + "\\Tvlmail.TVL").empty());
 }
 
 TEST_F(MailWriterTest, WriteLevelTooLowStoresNothing) {

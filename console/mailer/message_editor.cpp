@@ -658,6 +658,15 @@ bool RunMessageEditor(std::string_view fileName, uint8_t /*unused*/) {
   return result;
 }
 
+MailEditStep WindowEditStep(MailEditStep editWindow) {
+  return [editWindow = std::move(editWindow)](const std::string& dosPath) {
+    RestoreScreen();
+    const bool send = editWindow(dosPath);
+    SaveScreen();
+    return send;
+  };
+}
+
 MailEditStep FullScreenEditStep() {
   return [](const std::string& dosPath) { return RunMessageEditor(dosPath); };
 }

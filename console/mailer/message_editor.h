@@ -27,4 +27,10 @@ using MailEditStep = std::function<bool(const std::string& dosPath)>;
 // The full-screen editor as an editing step.
 MailEditStep FullScreenEditStep();
 
+// The console's editing step: its text-editor window (`editWindow`, e.g.
+// EditTextFileWindow with an empty title and help context 0) shown on the
+// screen the console saved before the dialogue (RestoreScreen), which is
+// saved again afterwards (SaveScreen) for the rest of the dialogue.
+MailEditStep WindowEditStep(MailEditStep editWindow);
+
 }  // namespace torvel

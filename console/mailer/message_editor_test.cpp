@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/local_screen.h"
 #include "base/text_routines.h"
 #include "call/caller_test_bed.h"
 #include "platform/text/cp_literal.h"
@@ -272,6 +273,26 @@ TEST_F(MessageEditorTest, SysopLoadsAText) {
   CallerSends("A");
   ASSERT_TRUE(RunMessageEditor(kBody));
   EXPECT_EQ(Stored(), (std::vector<std::string>{"Vorlage", "dazu"}));
+}
+
+TEST_F(MessageEditorTest, ConsoleWindowEditsOnTheSavedScreen) {
+  MakeLocalCall();
+  GetScreen().ClrScr();
+  WriteAt(1, 1, "Konsole");
+  SaveScreen();
+  GetScreen().ClrScr();
+  WriteAt(1, 1, "Dialog");
+  std::string seen;
+  const MailEditStep step = WindowEditStep([&](const std::string& path) {
+    seen = Row(1).substr(0, 7);
+    WriteAt(1, 1, "Fenster");
+    return path == "C:\\TORVEL\\MAILS\\1.001";
+  });
+  EXPECT_TRUE(step("C:\\TORVEL\\MAILS\\1.001"));
+  EXPECT_EQ(seen, "Konsole");
+  GetScreen().ClrScr();
+  RestoreScreen();
+  EXPECT_EQ(Row(1).substr(0, 7), "Fenster");
 }
 
 }  // namespace
