@@ -178,6 +178,10 @@ bool WriteBoardReply(std::string_view subject, int32_t quoteNumber) {
 
 }  // namespace mailer
 
+void SetMailboxRecipient(std::string_view recipient) {
+  MailboxRecipient() = std::string(recipient);
+}
+
 std::string MakeMailTimestamp() {
   const std::string date = GetDateText();
   const std::string time = GetTimeText(true);

@@ -62,6 +62,11 @@ bool WriteBoardMessage(std::string_view defaultSubject);
 // sent.
 bool ReplyWithQuote(const TMailIndexRecord& original, bool toPrivate);
 
+// The recipient of what the board writers write in the caller's mailbox
+// (PromptText "POSTFACH"), where a message is private mail: set by the
+// reader that offers the writing there (a quoted reply sets it itself).
+void SetMailboxRecipient(std::string_view recipient);
+
 // `MakeMailTimestamp`: the day of the month and the time hhmmss.
 std::string MakeMailTimestamp();
 

@@ -621,7 +621,10 @@ TEST_F(BoardSessionTest, LocalBinaryUploadIntoATextBoardWritesNoPacket) {
   SysopTypesBytes("Datei\r");
   SysopPresses("Down Down Enter");
   SysopTypesBytes("C:\\TORVEL\\TEXTE\\PROG.ZIP\r");
+  const std::string before = GetCurrentDirectory();
   BoardSessionStep(false, true);
+  EXPECT_EQ(GetCurrentDirectory(), before);
+  EXPECT_EQ(CurrentBoardDrive(), "C");
   const auto records = Index(BoardDir(board_) + "\\Tvlmail.TVL");
   ASSERT_EQ(records.size(), 4u);
   EXPECT_EQ(records[3].IsBinary, 1);
@@ -630,6 +633,21 @@ TEST_F(BoardSessionTest, LocalBinaryUploadIntoATextBoardWritesNoPacket) {
             std::string("PK\x03\x04\x1a", 5));
   EXPECT_EQ(tree_.ReadFile("C:\\TORVEL\\GET\\PUFFER.LZH"), "poll");
   EXPECT_FALSE(tree_.Exists("C:\\TORVEL\\GET\\PROG.ZIP"));
+  EXPECT_TRUE(Packets().empty());
+}
+
+TEST_F(BoardSessionTest, TypedTextInTheMailboxIsPrivateMail) {
+  CallState().PromptText = "POSTFACH";
+  SetMailboxRecipient("BERND BAUM");
+  CallerSends("Privat\r");
+  CallerSends("\r");
+  TypesAndSends("nur fuer dich\r");
+  BoardSessionStep(false, true);
+  const auto records = Index(kPrivateIndex);
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0].Recipient.Get(), "BERND BAUM");
+  EXPECT_TRUE(tree_.Exists("C:\\TORVEL\\MAILS\\5.001"));
+  EXPECT_EQ(Index(BoardDir(board_) + "\\Tvlmail.TVL").size(), 3u);
   EXPECT_TRUE(Packets().empty());
 }
 
