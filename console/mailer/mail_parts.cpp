@@ -45,7 +45,7 @@ bool IsPlainUploadName(const std::string& name) {
 
 std::set<std::string> FilesIn(std::string_view dosDir) {
   std::set<std::string> names;
-  auto found = FindFiles(JoinPlainName(dosDir, "*.*"));
+  auto found = FindFiles(std::string(dosDir) + "\\*.*");
   if (found)
     for (const FoundFile& file : *found)
       if (!file.IsDirectory)
@@ -57,7 +57,7 @@ std::set<std::string> FilesIn(std::string_view dosDir) {
 // there before the transfer.
 std::string NewestArrival(std::string_view dosDir,
                           const std::set<std::string>& before) {
-  auto found = FindFiles(JoinPlainName(dosDir, "*.*"));
+  auto found = FindFiles(std::string(dosDir) + "\\*.*");
   if (!found)
     return {};
   const FoundFile* first = nullptr;

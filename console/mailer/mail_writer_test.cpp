@@ -3,12 +3,22 @@
 // and the packets for the net.
 #include "console/mailer/mail_writer.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <thread>
 
 #include <string>
 #include <vector>
 
 #include "base/board_file.h"
+#include "base/protocols.h"
 #include "base/record_access.h"
 #include "base/text_routines.h"
 #include "base/user_file.h"
@@ -20,6 +30,7 @@
 #include "platform/dos/dos_state.h"
 #include "platform/text/cp_literal.h"
 #include "tests/support/probe_programs.h"
+#include "tests/support/scoped_variable.h"
 
 namespace torvel {
 namespace {
@@ -238,6 +249,112 @@ TEST_F(MailWriterTest, SysopSendsABinaryFileWithoutSignature) {
   EXPECT_EQ(records[0].Size.Get(), 6);
   EXPECT_EQ(tree_.ReadFile("C:\\TORVEL\\GET\\PUFFER.LZH"), "poll");
   EXPECT_FALSE(tree_.Exists("C:\\TORVEL\\GET\\BILD.GIF"));
+}
+
+// lrzsz's sz with the file, its data relayed to and from the caller's end
+// of the line through pipes (sz on the pseudo-terminal itself would change
+// the modes the receiver set on the same terminal).  sz's exit code.
+int RunSenderOnLine(int master, const std::filesystem::path& file) {
+  int toSender[2];
+  int fromSender[2];
+  if (pipe(toSender) != 0 || pipe(fromSender) != 0)
+    return -1;
+  const pid_t sender = fork();
+  if (sender == 0) {
+    dup2(toSender[0], 0);
+    dup2(fromSender[1], 1);
+    const int null = open("/dev/null", O_WRONLY);
+    dup2(null, 2);
+    execlp("sz", "sz", "-q", file.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(toSender[0]);
+  close(fromSender[1]);
+  char buffer[4096];
+  for (bool open = true; open;) {
+    pollfd ready[2] = {{master, POLLIN, 0}, {fromSender[0], POLLIN, 0}};
+    if (poll(ready, 2, 20000) <= 0)
+      break;
+    if ((ready[0].revents & POLLIN) != 0) {
+      const ssize_t n = read(master, buffer, sizeof buffer);
+      if (n > 0 && write(toSender[1], buffer, static_cast<std::size_t>(n)) != n)
+        break;
+    }
+    if ((ready[1].revents & (POLLIN | POLLHUP)) != 0) {
+      const ssize_t n = read(fromSender[0], buffer, sizeof buffer);
+      if (n <= 0)
+        open = false;
+      else if (write(master, buffer, static_cast<std::size_t>(n)) != n)
+        break;
+    }
+  }
+  close(toSender[1]);
+  close(fromSender[0]);
+  int status = 0;
+  waitpid(sender, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A caller's Z-modem upload: lrzsz's rz on the node's line (started
+// through the command interpreter as a protocol's receive command) and sz
+// on the caller's end of the pseudo-terminal.
+TEST_F(MailWriterTest, CallerUploadsABinaryThroughTheProtocol) {
+  auto protocol = ZeroRecord<TProtocolRecord>();
+  protocol.ProtocolName = "ZMODEM";
+  protocol.ReceiveCommand = "RECV.SH $uploadverz";
+  tree_.WriteFile("C:\\TORVEL\\PROGRAMM\\TVLPROT.TVL", RecordToBytes(protocol));
+  // The receiver tells through a FIFO that it runs: only then may the
+  // caller's sz start, or its first bytes would reach the mail dialogue.
+  tree_.WriteFile("C:\\TORVEL\\PROTOS\\RECV.SH",
+                  "#!/bin/sh\ncd ../GET || exit 1\necho go >\"$RZ_STARTED\"\n"
+                  "exec rz -q -y <\"$CALLER_LINE\" >\"$CALLER_LINE\" "
+                  "2>/dev/null\n");
+  std::filesystem::permissions(tree_.HostPath("C:\\TORVEL\\PROTOS\\RECV.SH"),
+                               std::filesystem::perms::owner_all);
+  const std::string fifo = (tree_.Root() / "rzstart").string();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::string comspec = std::string(TORVEL_BIN_DIR) + "/COMMAND";
+  testing::ScopedVariable useInterpreter{"COMSPEC", comspec.c_str()};
+  const std::string slave = line_.SlavePath();
+  testing::ScopedVariable lineForRz{"CALLER_LINE", slave.c_str()};
+  testing::ScopedVariable startedFifo{"RZ_STARTED", fifo.c_str()};
+  // Files that lay in GET before the transfer are not the caller's.
+  tree_.WriteFile("C:\\TORVEL\\GET\\PUFFER.LZH", "poll");
+  tree_.WriteFile("C:\\TORVEL\\GET\\ALT.TXT", "alt");
+  const std::string bytes =
+      std::string("PK\x03\x04\x1a\x00", 6) + std::string(3000, 'z');
+  const std::filesystem::path upload = tree_.Root() / "caller" / "PROG.ZIP";
+  std::filesystem::create_directories(upload.parent_path());
+  std::ofstream(upload, std::ios::binary) << bytes;
+  const int master = line_.MasterDescriptor();
+  int senderStatus = -1;
+  std::thread caller([&] {
+    const int started = open(fifo.c_str(), O_RDONLY);
+    char go[8];
+    const bool ran = started >= 0 && read(started, go, sizeof go) > 0;
+    if (started >= 0)
+      close(started);
+    if (ran)
+      senderStatus = RunSenderOnLine(master, upload);
+  });
+  CallerSends("bernd baum\r");
+  CallerSends("Programm\r");
+  CallerSends("\x1b[B\x1b[B\r");  // the binary upload
+  WritePrivateMail("", "");
+  // A receiver that never ran leaves the watcher waiting: release it.
+  const int release = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+  if (release >= 0)
+    close(release);
+  caller.join();
+  EXPECT_EQ(senderStatus, 0);
+  const auto records = Index(kPrivateIndex);
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0].IsBinary, 1);
+  EXPECT_EQ(records[0].Tag.Get(), "PROG.ZIP");
+  EXPECT_EQ(tree_.ReadFile("C:\\TORVEL\\MAILS\\5.001"), bytes);
+  EXPECT_EQ(tree_.ReadFile("C:\\TORVEL\\GET\\PUFFER.LZH"), "poll");
+  EXPECT_EQ(tree_.ReadFile("C:\\TORVEL\\GET\\ALT.TXT"), "alt");
+  EXPECT_FALSE(tree_.Exists("C:\\TORVEL\\GET\\PROG.ZIP"));
 }
 
 TEST_F(MailWriterTest, LocalFileThatIsNotThereEndsTheLetter) {
