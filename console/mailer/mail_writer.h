@@ -56,9 +56,9 @@ int SendFormLetter(std::string_view textFile, std::string_view subject);
 bool WriteBoardMessage(std::string_view defaultSubject);
 
 // `ReplyWithQuote`: a reply to `original` that starts with its text
-// quoted, as a private letter or as a board message.  The current
-// directory holds the original's body (\TORVEL\MAILS for private mail,
-// the board directory for a board).  True when the reply was stored or
+// quoted, as a private letter or as a board message.  The original's body
+// is looked for in \TORVEL\MAILS (private mail, and the caller's mailbox)
+// or in the current board's directory.  True when the reply was stored or
 // sent.
 bool ReplyWithQuote(const TMailIndexRecord& original, bool toPrivate);
 
