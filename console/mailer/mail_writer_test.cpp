@@ -178,6 +178,17 @@ TEST_F(MailWriterTest, LetterToNetAddressGoesThroughTheGatewayIntoAPacket) {
   EXPECT_EQ(tree_.ReadFile(kCounter), "6\r\n");
 }
 
+TEST_F(MailWriterTest, GatedAddressTooLongIsRefusedNotCut) {
+  tree_.WriteFile("C:\\TORVEL\\PROGRAMM\\EGATES.TVL",
+                  ".DE\r\n@" + std::string(75, 'G') + "\r\n");
+  CallerSends("user@box.de\r");
+  CallerSends("\r");  // the continue prompt
+  WritePrivateMail("", "");
+  EXPECT_TRUE(Packets().empty());
+  EXPECT_EQ(tree_.ReadFile(kCounter), "5\r\n");
+  EXPECT_NE(Sent().find(" nicht gefunden <<<"), std::string::npos);
+}
+
 TEST_F(MailWriterTest, UnknownLocalRecipientStoresNothing) {
   CallerSends("niemand\r");
   WritePrivateMail("", "");
