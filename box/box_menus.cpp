@@ -33,6 +33,7 @@
 #include "platform/dos/dos_name.h"
 #include "platform/dos/dos_path.h"
 #include "platform/dos/record_file.h"
+#include "platform/runtime/clock.h"
 #include "platform/runtime/program_exit.h"
 #include "platform/screen/screen.h"
 #include "platform/text/cp_literal.h"
@@ -43,6 +44,7 @@ namespace {
 
 constexpr int kLastListRow = 22;
 constexpr std::size_t kNumberDigits = 5;
+constexpr int kAfterTransferMs = 1500;
 
 // One line of a list; at the foot of the page the caller may go on or
 // stop.  False when the caller stopped.
@@ -298,6 +300,9 @@ void SendFile(const NodeSettings& node, const std::string& boardDir,
   const std::string arguments =
       blank == std::string::npos ? std::string() : command.substr(blank + 1);
   RunProgram(program, arguments);
+  // The caller's program reads a moment past the transfer's end; what is
+  // sent then would be lost to the caller.
+  SleepMilliseconds(kAfterTransferMs);
   PurgeInput();
   const SwapExecResults& result = LastSwapExecResults();
   NewLine();
@@ -395,6 +400,10 @@ void RunCallerModule(const NodeSettings& node, std::string_view program,
   CallerModuleIo io;
   ModuleCall moduleCall{node, handover, flags, io};
   ChangeToProgramDir(ProgramDirectoryOf(node));
+  // The module works on the stored record and saves what it changes, so
+  // the file first gets what this call changed so far.
+  if (state.User.Level != 0 && !IsNeverSavedUserName(state.User.UserName.Get()))
+    SaveUserRecord(node, state.User);
   RunModule(moduleCall, program, mode, minimumLevel, false);
   ChangeToProgramDir(ProgramDirectoryOf(node));
   // The module saves what it changed of the caller's record; the time of

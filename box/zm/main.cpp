@@ -3,6 +3,7 @@
 // receives the caller's files into a directory, with sz and rz of lrzsz
 // talking straight on the line of COM <com>.  DOS names are turned into
 // host paths here; the transfer's exit code is ZM's.
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -73,7 +74,11 @@ int main(int argc, char** argv) {
       return kLineError;
     }
     // The transfer program talks on the line as its standard input and
-    // output; its messages go to the standard error.
+    // output, and waits for the line's bytes as a program on a terminal
+    // does; its messages go to the standard error.
+    const int flags = fcntl(line.Descriptor(), F_GETFL);
+    if (flags < 0 || fcntl(line.Descriptor(), F_SETFL, flags & ~O_NONBLOCK) < 0)
+      return kLineError;
     if (dup2(line.Descriptor(), STDIN_FILENO) < 0 ||
         dup2(line.Descriptor(), STDOUT_FILENO) < 0)
       return kLineError;

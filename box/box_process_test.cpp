@@ -1,0 +1,380 @@
+// BOX as the start batch runs it: its own process on the node's line, a
+// caller script at the other end of a pseudo-terminal, the real sz behind
+// ZM and the real rz on the caller's side, real time.
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+#include "base/board_file.h"
+#include "base/call_log.h"
+#include "base/handover.h"
+#include "base/port_settings.h"
+#include "base/protocols.h"
+#include "base/text_routines.h"
+#include "base/user_file.h"
+#include "mail/board_contents.h"
+#include "mail/mail_index.h"
+#include "platform/dos/record_file.h"
+#include "platform/exec/process.h"
+#include "platform/serial/simulated_line.h"
+#include "platform/text/cp_literal.h"
+#include "tests/support/probe_programs.h"
+#include "tests/support/scoped_variable.h"
+#include "tests/support/temp_directory.h"
+#include "tests/support/temp_tree.h"
+
+namespace torvel {
+namespace {
+
+namespace fs = std::filesystem;
+using std::chrono::milliseconds;
+
+const fs::path kBinDir = TORVEL_BIN_DIR;
+constexpr const char* kProgramm = "C:\\TORVEL\\PROGRAMM\\";
+const std::string kDownload = "Eine Datei zum Herunterladen.\r\n" +
+                              std::string(3000, 'x') + "\r\nEnde.\r\n";
+
+TMailIndexRecord Message(std::string_view sender, std::string_view recipient,
+                         std::string_view subject, std::string_view body) {
+  auto record = ZeroRecord<TMailIndexRecord>();
+  record.Sender = std::string(sender);
+  record.Recipient = std::string(recipient);
+  record.Subject = std::string(subject);
+  record.StoredDate = "01.01.2027";
+  record.StoredTime = "12:00:00";
+  record.FileName = std::string(body);
+  return record;
+}
+
+class BoxProcessTest : public ::testing::Test {
+ protected:
+  BoxProcessTest()
+      : line_(tree_.Root() / "com2"), probes_(tree_, TORVEL_BIN_DIR) {
+    auto modem = ZeroRecord<TModemSettings>();
+    modem.ComIndex = 1;
+    modem.BaudIndex = 6;
+    modem.HangUpCommand = "ATH0";
+    Write("TVLMODEM.001", RecordToBytes(modem));
+    std::string uarts;
+    for (uint16_t base : std::array<uint16_t, 8>{0x3F8, 0x2F8}) {
+      TPortAddress entry{};
+      entry.Base = base;
+      entry.Irq = 3;
+      uarts += RecordToBytes(entry);
+    }
+    Write("ADR&IRQ.TVL", uarts);
+    auto setup = ZeroRecord<TSetupRecord>();
+    setup.BoxName = "Testbox";
+    setup.SysopName = "SYSOP";
+    Write("TVL_SETUP.CFG", RecordToBytes(setup));
+    Write("TVLPROT.TVL", RecordToBytes(DefaultProtocolRecord()));
+    fs::create_symlink(kBinDir / "ZM",
+                       tree_.HostPath("C:\\TORVEL\\PROTOS\\ZM.EXE"));
+    probes_.Install("C:\\TORVEL\\PROGRAMM\\CALLSTAT.EXE");
+
+    caller_ = ZeroRecord<TUserRecord>();
+    caller_.UserName = "ANNA APFEL";
+    caller_.Password = "GEHEIM";
+    caller_.Level = 20;
+    caller_.DailyTime = 3600;
+    caller_.RemainingTime = 1800;
+    caller_.LastCallDate = GetDateText();
+    caller_.Calls = 8;
+    caller_.Protocol = "ZMODEM";
+    caller_.DownloadedBytes = "100";
+    InsertUserRecord(caller_);
+    auto other = caller_;
+    other.UserName = "BERND MUSTER";
+    InsertUserRecord(other);
+
+    AddBoard("PLAUDEREI", kBoardText, "1");
+    tree_.WriteFile("C:\\TORVEL\\BRETTER\\1\\Tvlmail.TVL",
+                    RecordToBytes(Message("BERND MUSTER", "PLAUDEREI",
+                                          "Gruss an alle", "1")));
+    tree_.WriteFile("C:\\TORVEL\\BRETTER\\1\\1",
+                    "Hallo aus dem Brett.\r\nZweite Zeile.\r\n");
+    AddBoard("DATEIEN", kBoardFiles, "2");
+    auto entry = ZeroRecord<TFileEntry>();
+    entry.FileName = "HALLO.TXT";
+    entry.Uploader = "SYSOP";
+    entry.Downloads = "0";
+    entry.SizeText = std::to_string(kDownload.size());
+    entry.Description[0] = "Ein Gruss";
+    tree_.WriteFile("C:\\TORVEL\\BRETTER\\2\\TORVEL.TVL", RecordToBytes(entry));
+    tree_.WriteFile("C:\\TORVEL\\BRETTER\\2\\HALLO.TXT", kDownload);
+    tree_.WriteFile(std::string(kProgramm) + "Tvlmail.TVL",
+                    RecordToBytes(Message("BERND MUSTER", "ANNA APFEL",
+                                          "Nur fuer dich", "7.001")) +
+                        RecordToBytes(Message("ANNA APFEL", "BERND MUSTER",
+                                              "Fremde Post", "8.001")));
+    tree_.WriteFile("C:\\TORVEL\\MAILS\\7.001", "Geheime Post fuer Anna.\r\n");
+    tree_.WriteFile("C:\\TORVEL\\MAILS\\8.001", "Nicht fuer Anna.\r\n");
+  }
+
+  ~BoxProcessTest() override {
+    line_.SetCarrier(false);
+    if (program_.joinable())
+      program_.join();
+  }
+
+  void Write(const std::string& name, const std::string& bytes) {
+    tree_.WriteFile(kProgramm + name, bytes);
+  }
+
+  void AddBoard(const std::string& name, uint8_t kind, const std::string& dir) {
+    auto board = ZeroRecord<TBoardRecord>();
+    board.Kind = kind;
+    board.Name = name;
+    board.Directory = dir;
+    board.ReadLevel = 1;
+    board.WriteLevel = 1;
+    board.ContentLevel = 1;
+    board.Drive = "C";
+    board.DeleteDays = "0";
+    ASSERT_TRUE(InsertBoardSorted(board));
+    tree_.MakeDirectories("C:\\TORVEL\\BRETTER\\" + dir);
+  }
+
+  void Start() {
+    ProcessRequest request;
+    request.Program = kBinDir / "BOX";
+    request.Arguments = {"001"};
+    program_ = std::thread([this, request] { result_ = RunProcess(request); });
+    // The line is open when BOX waits for the call.
+    const auto deadline =
+        std::chrono::steady_clock::now() + milliseconds(10000);
+    while (line_.CountEvents(simulated_line::kOpened) == 0 &&
+           std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(milliseconds(20));
+    line_.SetCarrier(true);
+  }
+
+  int Finish() {
+    program_.join();
+    EXPECT_TRUE(result_.Ran());
+    return result_.ExitCode;
+  }
+
+  // Waits for `text` from BOX, then for the cursor move that ends the
+  // prompt behind it; what came before is used up.
+  bool WaitFor(std::string_view text, bool prompt = true) {
+    const auto deadline =
+        std::chrono::steady_clock::now() + milliseconds(15000);
+    while (std::chrono::steady_clock::now() < deadline) {
+      received_ += line_.Receive(1, milliseconds(20));
+      const std::size_t at = received_.find(text);
+      if (at == std::string::npos)
+        continue;
+      const std::size_t end = at + text.size();
+      if (!prompt || received_.find('H', end) != std::string::npos) {
+        seen_ += received_.substr(0, end);
+        received_.erase(0, end);
+        return true;
+      }
+    }
+    ADD_FAILURE() << "no \"" << text << "\" in: " << received_;
+    return false;
+  }
+
+  void Answer(std::string_view prompt, std::string_view bytes) {
+    ASSERT_TRUE(WaitFor(prompt));
+    line_.Send(bytes);
+  }
+
+  // A key prompt shows no cursor move behind it, and the key input first
+  // throws away what the line holds: the key goes a moment later.
+  void Press(std::string_view prompt, std::string_view key) {
+    ASSERT_TRUE(WaitFor(prompt, false));
+    std::this_thread::sleep_for(milliseconds(300));
+    line_.Send(key);
+  }
+
+  void LogIn() {
+    Answer("Username: ", "anna apfel\r");
+    Answer("Passwort: ", "geheim\r");
+  }
+
+  // rz on the caller's side of the line, receiving into `dir`.
+  int ReceiveWithRz(const fs::path& dir) {
+    // rz waits for the line's bytes; the test's end of the line does not.
+    const int master = line_.MasterDescriptor();
+    const int flags = fcntl(master, F_GETFL);
+    fcntl(master, F_SETFL, flags & ~O_NONBLOCK);
+    const pid_t child = fork();
+    if (child == 0) {
+      dup2(line_.MasterDescriptor(), STDIN_FILENO);
+      dup2(line_.MasterDescriptor(), STDOUT_FILENO);
+      const int devNull = open("/dev/null", O_WRONLY);
+      dup2(devNull, STDERR_FILENO);
+      if (chdir(dir.c_str()) != 0)
+        _exit(126);
+      execlp("rz", "rz", "-q", "-b", "-y", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    fcntl(master, F_SETFL, flags);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  TUserRecord Stored(std::string_view name = "ANNA APFEL") {
+    return FindUserRecord(name).value_or(ZeroRecord<TUserRecord>());
+  }
+
+  std::vector<TCallLogRecord> Log() {
+    return ReadCallLog(std::string(kProgramm) + kCallLogName);
+  }
+
+  std::string Text(const std::string& name) {
+    return tree_.ReadFile(kProgramm + name);
+  }
+
+  testing::TempTree tree_;
+  SimulatedLine line_;
+  testing::ProbePrograms probes_;
+  testing::ScopedVariable com2_{"TORVEL_COM2", line_.Device().c_str()};
+  testing::ScopedVariable headless_{"TORVEL_SCREEN", "headless"};
+  TUserRecord caller_;
+  std::thread program_;
+  ProcessResult result_;
+  std::string received_;
+  std::string seen_;
+};
+
+TEST_F(BoxProcessTest, CallerReadsDownloadsStartsAModuleAndLogsOff) {
+  const std::string today = GetDateText();
+  Start();
+  Answer("Username: ", "anna apfel\r");
+  Answer("Passwort: ", "falsch\r");
+  ASSERT_TRUE(WaitFor("Falsches Passwort", false));
+  Answer("Passwort: ", "geheim\r");
+
+  Press("Ihre Wahl: ", "B");
+  ASSERT_TRUE(WaitFor("PLAUDEREI", false));
+  Answer("Brett-Nummer", "1\r");
+  ASSERT_TRUE(WaitFor("Gruss an alle", false));
+  Answer("Nachricht-Nummer", "1\r");
+  ASSERT_TRUE(WaitFor("Hallo aus dem Brett.", false));
+  Press("Weiter", "\r");
+  Answer("Nachricht-Nummer", "\r");
+
+  Press("Ihre Wahl: ", "P");
+  ASSERT_TRUE(WaitFor("Nur fuer dich", false));
+  Answer("Nachricht-Nummer", "1\r");
+  ASSERT_TRUE(WaitFor("Geheime Post fuer Anna.", false));
+  Press("Weiter", "\r");
+  Answer("Nachricht-Nummer", "\r");
+
+  Press("Ihre Wahl: ", "D");
+  ASSERT_TRUE(WaitFor("DATEIEN", false));
+  Answer("Brett-Nummer", "1\r");
+  ASSERT_TRUE(WaitFor("HALLO.TXT", false));
+  Answer("Datei-Nummer", "1\r");
+  ASSERT_TRUE(WaitFor("Starten Sie jetzt den Empfang", false));
+  testing::TempDirectory downloads;
+  EXPECT_EQ(ReceiveWithRz(downloads.Path()), 0);
+  // rz reads a moment past the transfer's end; what BOX says then may be
+  // gone with it, and the counters below tell how the transfer ended.
+  Press("Weiter", "\r");
+  Answer("Datei-Nummer", "\r");
+
+  Press("Ihre Wahl: ", "C");
+  Press("Weiter", "\r");
+  Press("Ihre Wahl: ", "G");
+  EXPECT_EQ(Finish(), 0);
+
+  std::string all = seen_ + received_ + line_.TakeReceived();
+  EXPECT_EQ(all.find("GEHEIM"), std::string::npos);
+  EXPECT_EQ(all.find("geheim"), std::string::npos);
+  EXPECT_EQ(all.find("Fremde Post"), std::string::npos);
+  EXPECT_NE(all.find("legt nun auf"), std::string::npos);
+
+  std::ifstream got(downloads.Path() / "HALLO.TXT", std::ios::binary);
+  std::string file((std::istreambuf_iterator<char>(got)), {});
+  EXPECT_EQ(file, kDownload);
+
+  ASSERT_EQ(probes_.Runs().size(), 1u);
+  EXPECT_EQ(probes_.Runs()[0].rfind("CALLSTAT ", 0), 0u);
+  EXPECT_NE(probes_.Runs()[0].find(" 001"), std::string::npos);
+  const auto handedOver = RecordFromBytes<TUserRecord>(Text("D_USER.001"));
+  EXPECT_EQ(handedOver.UserName.Get(), "ANNA APFEL");
+  EXPECT_EQ(handedOver.Calls.Get(), 9);
+  EXPECT_TRUE(tree_.Exists(std::string(kProgramm) + "Z_USER.001"));
+  EXPECT_EQ(tree_.ReadFile(std::string(kProgramm) + "LOC.001").size(), 7u);
+
+  const TUserRecord stored = Stored();
+  EXPECT_EQ(stored.Calls.Get(), 9);
+  EXPECT_EQ(stored.LastCallDate.Get(), today);
+  EXPECT_EQ(stored.DownloadedBytes.Get(),
+            std::to_string(100 + kDownload.size()));
+  EXPECT_LE(stored.RemainingTime.Get(), 1800);
+  EXPECT_GE(stored.RemainingTime.Get(), 1700);
+  EXPECT_EQ(Stored("BERND MUSTER").Calls.Get(), 8);
+
+  const std::vector<TCallLogRecord> log = Log();
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_EQ(log[0].Connect.Get(), "38400");
+  EXPECT_EQ(log[0].PortUser.Get(), "001: ANNA APFEL");
+  EXPECT_EQ(log[0].LoginDate.Get(), today);
+  EXPECT_EQ(log[0].LogoffDate.Get(), today);
+  EXPECT_EQ(log[0].LoginTime.Get().size(), 8u);
+  EXPECT_EQ(tree_.ReadFile(std::string(kProgramm) + kCallLogName).size(), 96u);
+
+  EXPECT_EQ(Text("DOWNLOAD.DAT"), "1\r\n");
+  EXPECT_EQ(Text("TVLCALLS.TVL"), "1\r\n");
+  EXPECT_EQ(Text("LASTRE.TVL"), today + "\r\n");
+  EXPECT_EQ(Text("SEIT.TVL"), today + "\r\n");
+  EXPECT_EQ(Text("CALLS.TVL").substr(0, 3), "1\r\n");
+}
+
+TEST_F(BoxProcessTest, ThreeWrongPasswordsEndTheCallWithoutLogin) {
+  Start();
+  Answer("Username: ", "anna apfel\r");
+  for (int i = 0; i < 3; ++i) {
+    Answer("Passwort: ", "falsch\r");
+    ASSERT_TRUE(WaitFor("Falsches Passwort", false));
+  }
+  ASSERT_TRUE(WaitFor("Zugang wird verweigert", false));
+  EXPECT_EQ(Finish(), 0);
+  std::string rest = received_ + line_.TakeReceived();
+  EXPECT_EQ(rest.find("Passwort: "), std::string::npos);
+  EXPECT_EQ(Stored().Calls.Get(), 8);
+  const std::vector<TCallLogRecord> log = Log();
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_EQ(log[0].PortUser.Get(), "001: KEIN LOGIN");
+  EXPECT_EQ(Text("TVLCALLS.TVL"), "1\r\n");
+  EXPECT_FALSE(tree_.Exists(std::string(kProgramm) + "D_USER.001"));
+}
+
+TEST_F(BoxProcessTest, CarrierLostInTheMenuSavesTheCallerAndLogsTheCall) {
+  Write("TVLCALLS.TVL", "41\r\n");
+  Write("LASTRE.TVL", "01.01.2000\r\n");
+  Write("CALLS.TVL", "17\r\n300 Min.\r\n");
+  Write("SEIT.TVL", "01.01.1999\r\n");
+  Start();
+  LogIn();
+  ASSERT_TRUE(WaitFor("Ihre Wahl: ", false));
+  line_.SetCarrier(false);
+  EXPECT_EQ(Finish(), 0);
+  const TUserRecord stored = Stored();
+  EXPECT_EQ(stored.Calls.Get(), 9);
+  EXPECT_GE(stored.RemainingTime.Get(), 1700);
+  ASSERT_EQ(Log().size(), 1u);
+  EXPECT_EQ(Log()[0].PortUser.Get(), "001: ANNA APFEL");
+  EXPECT_EQ(Text("TVLCALLS.TVL"), "42\r\n");
+  EXPECT_EQ(Text("LASTRE.TVL"), GetDateText() + "\r\n");
+  EXPECT_EQ(Text("CALLS.TVL"), "1\r\n1 Min.\r\n");
+  EXPECT_EQ(Text("SEIT.TVL"), "01.01.1999\r\n");
+}
+
+}  // namespace
+}  // namespace torvel
