@@ -115,7 +115,7 @@ bool OfferApplication(const NodeSettings& node, std::string_view name) {
   SetForeground(kGrey);
   WriteLine("Der Username \"" + std::string(name) +
             "\" ist dem Mailbox-System nicht bekannt.");
-  if (!AskYesNo("Wollen Sie einen Userantrag stellen", true))
+  if (!AskYesNo("Wollen Sie einen Userantrag stellen ", true))
     return false;
   CallState().User = ApplicantRecord(node, name);
   RunCallerModule(node, "USERAPP.EXE", "STELLEN", "0");

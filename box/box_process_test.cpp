@@ -75,6 +75,7 @@ class BoxProcessTest : public ::testing::Test {
     auto setup = ZeroRecord<TSetupRecord>();
     setup.BoxName = "Testbox";
     setup.SysopName = "SYSOP";
+    setup.StartOnlineTime = "2400";
     Write("TVL_SETUP.CFG", RecordToBytes(setup));
     Write("TVLPROT.TVL", RecordToBytes(DefaultProtocolRecord()));
     fs::create_symlink(kBinDir / "ZM",
@@ -353,6 +354,29 @@ TEST_F(BoxProcessTest, ThreeWrongPasswordsEndTheCallWithoutLogin) {
   EXPECT_EQ(log[0].PortUser.Get(), "001: KEIN LOGIN");
   EXPECT_EQ(Text("TVLCALLS.TVL"), "1\r\n");
   EXPECT_FALSE(tree_.Exists(std::string(kProgramm) + "D_USER.001"));
+}
+
+TEST_F(BoxProcessTest, UnknownCallerAppliesThroughUserapp) {
+  probes_.Install("C:\\TORVEL\\PROGRAMM\\USERAPP.EXE");
+  Start();
+  Answer("Username: ", "neu ling\r");
+  ASSERT_TRUE(WaitFor("nicht bekannt", false));
+  Press("ein) ? ", "j");
+  Press("Weiter", "\r");
+  EXPECT_EQ(Finish(), 0);
+  ASSERT_EQ(probes_.Runs().size(), 1u);
+  EXPECT_EQ(probes_.Runs()[0].rfind("USERAPP ", 0), 0u);
+  EXPECT_NE(probes_.Runs()[0].find("001|STELLEN"), std::string::npos)
+      << probes_.Runs()[0];
+  const auto applicant = RecordFromBytes<TUserRecord>(Text("D_USER.001"));
+  EXPECT_EQ(applicant.UserName.Get(), "NEU LING");
+  EXPECT_EQ(applicant.Level, 0);
+  EXPECT_EQ(applicant.DailyTime.Get(), 2400);
+  EXPECT_EQ(applicant.RemainingTime.Get(), 2400);
+  // The stand-in applied for nothing: no record is made up for the caller.
+  EXPECT_FALSE(FindUserRecord("NEU LING"));
+  ASSERT_EQ(Log().size(), 1u);
+  EXPECT_EQ(Log()[0].PortUser.Get(), "001: NEU LING");
 }
 
 TEST_F(BoxProcessTest, CarrierLostInTheMenuSavesTheCallerAndLogsTheCall) {
