@@ -47,6 +47,51 @@ void CallSysopToConsole(const NodeSettings& node) {
     WriteLocalLine("SYSOP." + node.Port + " nicht zu schreiben !!");
 }
 
+// The speed of a modem's "CONNECT 14400/ARQ" line: its digits; a bare
+// CONNECT is the node's own rate.
+std::string ConnectSpeedOf(std::string_view line, int32_t nodeBaud) {
+  std::string speed;
+  for (char c : line.substr(std::string_view("CONNECT").size())) {
+    if (IsDigit(c))
+      speed.push_back(c);
+    else if (!speed.empty() || c != ' ')
+      break;
+  }
+  return speed.empty() ? LongintToText(nodeBaud) : speed;
+}
+
+// ATA after a RING: the modem's answer line, read until CONNECT or a
+// result that ends the attempt, or until the limit ran out.
+bool AnswerCall(const NodeSettings& node, BoxCall& call) {
+  PurgeInput();
+  SendToModem("ATA\r");
+  const double start = GetClockSeconds();
+  std::string line;
+  while (GetClockSeconds() - start < kAnswerSeconds &&
+         GetClockSeconds() >= start) {
+    if (!IsInputAvailable()) {
+      SleepMilliseconds(kCallerPollStep.count());
+      continue;
+    }
+    const char c = static_cast<char>(ReadSerialByte());
+    if (c != '\r' && c != '\n') {
+      if (line.size() < kHeardKept)
+        line.push_back(c);
+      continue;
+    }
+    line = Trim(line);
+    if (line.rfind("CONNECT", 0) == 0) {
+      call.ConnectText = ConnectSpeedOf(line, node.BaudRate);
+      return true;
+    }
+    if (line == "NO CARRIER" || line == "BUSY" || line == "ERROR" ||
+        line == "NO DIALTONE" || line == "NO ANSWER")
+      return false;
+    line.clear();
+  }
+  return false;
+}
+
 // Waits on the open line for a call: carrier (a modem that answers by
 // itself, a pseudo-terminal whose other end came), or RING answered with
 // ATA.  False when the sysop took the node with ESC.
@@ -72,11 +117,8 @@ bool WaitForCall(const NodeSettings& node, BoxCall& call) {
     if (heard.find("RING") != std::string::npos) {
       heard.clear();
       WriteLocalLine("RING");
-      if (SendModemCommand("ATA", kAnswerSeconds) == "CONNECT" &&
-          HasCarrier()) {
-        call.ConnectText = LongintToText(node.BaudRate);
+      if (AnswerCall(node, call) && HasCarrier())
         return true;
-      }
     }
     if (KeyPressed()) {
       const uint8_t key = ReadKey();

@@ -7,11 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <optional>
 #include <thread>
 
 #include "base/board_file.h"
@@ -27,6 +30,7 @@
 #include "platform/exec/process.h"
 #include "platform/serial/simulated_line.h"
 #include "platform/text/cp_literal.h"
+#include "tests/support/modem_simulator.h"
 #include "tests/support/probe_programs.h"
 #include "tests/support/scoped_variable.h"
 #include "tests/support/temp_directory.h"
@@ -123,6 +127,8 @@ class BoxProcessTest : public ::testing::Test {
 
   ~BoxProcessTest() override {
     line_.SetCarrier(false);
+    if (modem_)
+      modem_->DropCarrier();
     if (program_.joinable())
       program_.join();
   }
@@ -145,17 +151,22 @@ class BoxProcessTest : public ::testing::Test {
     tree_.MakeDirectories("C:\\TORVEL\\BRETTER\\" + dir);
   }
 
-  void Start() {
+  // BOX runs; the test's line end sees the port opened.
+  void StartProgram(SimulatedLine& line) {
     ProcessRequest request;
     request.Program = kBinDir / "BOX";
     request.Arguments = {"001"};
     program_ = std::thread([this, request] { result_ = RunProcess(request); });
-    // The line is open when BOX waits for the call.
     const auto deadline =
         std::chrono::steady_clock::now() + milliseconds(10000);
-    while (line_.CountEvents(simulated_line::kOpened) == 0 &&
+    while (line.CountEvents(simulated_line::kOpened) == 0 &&
            std::chrono::steady_clock::now() < deadline)
       std::this_thread::sleep_for(milliseconds(20));
+  }
+
+  // The caller comes on the line as soon as BOX waits for the call.
+  void Start() {
+    StartProgram(line_);
     line_.SetCarrier(true);
   }
 
@@ -171,7 +182,7 @@ class BoxProcessTest : public ::testing::Test {
     const auto deadline =
         std::chrono::steady_clock::now() + milliseconds(15000);
     while (std::chrono::steady_clock::now() < deadline) {
-      received_ += line_.Receive(1, milliseconds(20));
+      received_ += receive_();
       const std::size_t at = received_.find(text);
       if (at == std::string::npos)
         continue;
@@ -188,7 +199,7 @@ class BoxProcessTest : public ::testing::Test {
 
   void Answer(std::string_view prompt, std::string_view bytes) {
     ASSERT_TRUE(WaitFor(prompt));
-    line_.Send(bytes);
+    send_(bytes);
   }
 
   // A key prompt shows no cursor move behind it, and the key input first
@@ -196,7 +207,7 @@ class BoxProcessTest : public ::testing::Test {
   void Press(std::string_view prompt, std::string_view key) {
     ASSERT_TRUE(WaitFor(prompt, false));
     std::this_thread::sleep_for(milliseconds(300));
-    line_.Send(key);
+    send_(key);
   }
 
   void LogIn() {
@@ -242,6 +253,7 @@ class BoxProcessTest : public ::testing::Test {
   testing::TempTree tree_;
   SimulatedLine line_;
   testing::ProbePrograms probes_;
+  std::optional<testing::ModemSimulator> modem_;
   testing::ScopedVariable com2_{"TORVEL_COM2", line_.Device().c_str()};
   testing::ScopedVariable headless_{"TORVEL_SCREEN", "headless"};
   TUserRecord caller_;
@@ -249,6 +261,13 @@ class BoxProcessTest : public ::testing::Test {
   ProcessResult result_;
   std::string received_;
   std::string seen_;
+  // The caller's side: the line itself, or a modem in data mode.
+  std::function<std::string()> receive_ = [this] {
+    return line_.Receive(1, milliseconds(20));
+  };
+  std::function<void(std::string_view)> send_ = [this](std::string_view b) {
+    line_.Send(b);
+  };
 };
 
 TEST_F(BoxProcessTest, CallerReadsDownloadsStartsAModuleAndLogsOff) {
@@ -377,6 +396,28 @@ TEST_F(BoxProcessTest, UnknownCallerAppliesThroughUserapp) {
   EXPECT_FALSE(FindUserRecord("NEU LING"));
   ASSERT_EQ(Log().size(), 1u);
   EXPECT_EQ(Log()[0].PortUser.Get(), "001: NEU LING");
+}
+
+TEST_F(BoxProcessTest, RingIsAnsweredAndTheConnectSpeedGoesIntoTheLog) {
+  testing::ModemSimulator& modem = modem_.emplace(tree_.Root() / "modem");
+  testing::ScopedVariable com2{"TORVEL_COM2", modem.Device().c_str()};
+  receive_ = [&modem] {
+    std::this_thread::sleep_for(milliseconds(20));
+    return modem.TakeData();
+  };
+  send_ = [&modem](std::string_view bytes) { modem.SendData(bytes); };
+  StartProgram(modem.Line());
+  modem.SendData("\r\nRING\r\n");
+  ASSERT_TRUE(modem.WaitUntil([&modem] { return modem.IsConnected(); }));
+  LogIn();
+  Press("Ihre Wahl: ", "g");
+  EXPECT_EQ(Finish(), 0);
+  const std::vector<std::string> commands = modem.Commands();
+  EXPECT_NE(std::find(commands.begin(), commands.end(), "ATA"), commands.end());
+  EXPECT_GE(modem.HangUps(), 1);
+  ASSERT_EQ(Log().size(), 1u);
+  EXPECT_EQ(Log()[0].Connect.Get(), "14400");
+  EXPECT_EQ(Stored().Calls.Get(), 9);
 }
 
 TEST_F(BoxProcessTest, CarrierLostInTheMenuSavesTheCallerAndLogsTheCall) {
