@@ -35,6 +35,7 @@
 #include "tests/support/scoped_variable.h"
 #include "tests/support/temp_directory.h"
 #include "tests/support/temp_tree.h"
+#include "tests/support/tmux_session.h"
 
 namespace torvel {
 namespace {
@@ -439,6 +440,78 @@ TEST_F(BoxProcessTest, CarrierLostInTheMenuSavesTheCallerAndLogsTheCall) {
   EXPECT_EQ(Text("LASTRE.TVL"), GetDateText() + "\r\n");
   EXPECT_EQ(Text("CALLS.TVL"), "1\r\n1 Min.\r\n");
   EXPECT_EQ(Text("SEIT.TVL"), "01.01.1999\r\n");
+}
+
+// The console's own sessions: BOX in a terminal, no line opened.
+class BoxConsoleTest : public BoxProcessTest {
+ protected:
+  void SetUp() override {
+    if (!testing::TmuxSession::Available())
+      GTEST_SKIP() << "tmux is not installed";
+    headless_.Set(nullptr);  // the sysop's terminal shows the session
+    auto sysop = caller_;
+    sysop.UserName = "SYSOP";
+    sysop.Password = "SYSOPWORT";
+    sysop.Level = 255;
+    InsertUserRecord(sysop);
+  }
+  bool StartBox(const std::string& how) {
+    return tmux_.Start(80, 25,
+                       {(kBinDir / "BOX").string(), "001", how, "LOKAL"},
+                       tree_.HostPath(kProgramm));
+  }
+  bool Shows(const std::string& text) { return tmux_.WaitForScreen(text); }
+  bool Ended() {
+    return testing::WaitUntil([this] { return tmux_.ExitStatus() == 0; });
+  }
+
+  testing::TmuxSession tmux_;
+};
+
+TEST_F(BoxConsoleTest, SysopAtTheConsoleReadsABoardWithoutPassword) {
+  ASSERT_TRUE(StartBox("SYSOP"));
+  ASSERT_TRUE(Shows("Ihre Wahl:")) << tmux_.Capture();
+  EXPECT_EQ(tmux_.Capture().find("Passwort"), std::string::npos);
+  ASSERT_TRUE(tmux_.SendText("b"));
+  ASSERT_TRUE(Shows("Brett-Nummer")) << tmux_.Capture();
+  ASSERT_TRUE(tmux_.SendText("1"));
+  ASSERT_TRUE(tmux_.SendKey("Enter"));
+  ASSERT_TRUE(Shows("Nachricht-Nummer")) << tmux_.Capture();
+  ASSERT_TRUE(tmux_.SendText("1"));
+  ASSERT_TRUE(tmux_.SendKey("Enter"));
+  ASSERT_TRUE(Shows("Hallo aus dem Brett.")) << tmux_.Capture();
+  ASSERT_TRUE(tmux_.SendKey("Enter"));
+  ASSERT_TRUE(Shows("Nachricht-Nummer")) << tmux_.Capture();
+  ASSERT_TRUE(tmux_.SendKey("Enter"));
+  ASSERT_TRUE(Shows("Ihre Wahl:")) << tmux_.Capture();
+  ASSERT_TRUE(tmux_.SendText("g"));
+  ASSERT_TRUE(Ended()) << tmux_.ExitStatus();
+  EXPECT_EQ(line_.CountEvents(simulated_line::kOpened), 0);
+  ASSERT_EQ(Log().size(), 1u);
+  EXPECT_EQ(Log()[0].Connect.Get(), "LOKAL");
+  EXPECT_EQ(Log()[0].PortUser.Get(), "001: SYSOP");
+  EXPECT_EQ(Stored("SYSOP").Calls.Get(), 9);
+}
+
+TEST_F(BoxConsoleTest, LocalCallerLogsInWithThePasswordHidden) {
+  ASSERT_TRUE(StartBox("LOKAL"));
+  ASSERT_TRUE(Shows("Username:")) << tmux_.Capture();
+  ASSERT_TRUE(tmux_.SendText("anna apfel"));
+  ASSERT_TRUE(tmux_.SendKey("Enter"));
+  ASSERT_TRUE(Shows("Passwort:")) << tmux_.Capture();
+  ASSERT_TRUE(tmux_.SendText("geheim"));
+  ASSERT_TRUE(Shows("******")) << tmux_.Capture();
+  EXPECT_EQ(tmux_.Capture().find("geheim"), std::string::npos);
+  EXPECT_EQ(tmux_.Capture().find("GEHEIM"), std::string::npos);
+  ASSERT_TRUE(tmux_.SendKey("Enter"));
+  ASSERT_TRUE(Shows("Ihre Wahl:")) << tmux_.Capture();
+  ASSERT_TRUE(tmux_.SendText("g"));
+  ASSERT_TRUE(Ended()) << tmux_.ExitStatus();
+  EXPECT_EQ(line_.CountEvents(simulated_line::kOpened), 0);
+  ASSERT_EQ(Log().size(), 1u);
+  EXPECT_EQ(Log()[0].Connect.Get(), "LOKAL");
+  EXPECT_EQ(Log()[0].PortUser.Get(), "001: ANNA APFEL");
+  EXPECT_EQ(Stored().Calls.Get(), 9);
 }
 
 }  // namespace
