@@ -28,6 +28,7 @@
 #include "call/file_display.h"
 #include "call/time_limits.h"
 #include "mail/board_contents.h"
+#include "mail/content_downloads.h"
 #include "mail/mail_index.h"
 #include "platform/dos/dos_file.h"
 #include "platform/dos/dos_name.h"
@@ -315,6 +316,12 @@ void SendFile(const NodeSettings& node, const std::string& boardDir,
   AddDownloadedBytes(size);
   if (int error = CountDownload(node); error != kDosOk)
     WriteLocalLine("DOWNLOAD.DAT nicht zu schreiben !!");
+  try {
+    CountEntryDownload(boardDir + "\\" + kContentsFileName,
+                       entry.FileName.Get());
+  } catch (const RunTimeError& error) {
+    WriteLocalLine(DescribeRunTimeError(error));
+  }
   SetForeground(kBrightGreen);
   WriteLine("Die Übertragung ist beendet."_cp);
   AskContinue(false);

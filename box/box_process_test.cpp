@@ -351,6 +351,10 @@ TEST_F(BoxProcessTest, CallerReadsDownloadsStartsAModuleAndLogsOff) {
   EXPECT_EQ(tree_.ReadFile(std::string(kProgramm) + kCallLogName).size(), 96u);
 
   EXPECT_EQ(Text("DOWNLOAD.DAT"), "1\r\n");
+  const std::vector<TFileEntry> entries =
+      ReadContentEntries("C:\\TORVEL\\BRETTER\\2\\TORVEL.TVL");
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].Downloads.Get(), "1");
   EXPECT_EQ(Text("TVLCALLS.TVL"), "1\r\n");
   EXPECT_EQ(Text("LASTRE.TVL"), today + "\r\n");
   EXPECT_EQ(Text("SEIT.TVL"), today + "\r\n");
