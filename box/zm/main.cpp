@@ -4,15 +4,18 @@
 // talking straight on the line of COM <com>.  DOS names are turned into
 // host paths here; the transfer's exit code is ZM's.
 #include <fcntl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/program_frame.h"
 #include "platform/dos/dos_path.h"
 #include "platform/serial/serial_line.h"
+#include "platform/serial/simulated_line.h"
 
 namespace {
 
@@ -48,6 +51,32 @@ bool ParseRequest(const torvel::ProgramContext& context,
          request.Names.size() == 1;
 }
 
+// The rate the node's program set for the call: the transfer keeps it.
+int RateOfCall(const std::string& device) {
+  constexpr int kUsualRate = 38400;
+  std::string path = device;
+  if (path.rfind(torvel::kSimulatedDevicePrefix, 0) == 0)
+    path = path.substr(torvel::kSimulatedDevicePrefix.size()) + "/" +
+           torvel::simulated_line::kTtyFile;
+  const int fd = open(path.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0)
+    return kUsualRate;
+  termios settings{};
+  const bool known = tcgetattr(fd, &settings) == 0;
+  close(fd);
+  if (!known)
+    return kUsualRate;
+  static constexpr std::pair<speed_t, int> kRates[] = {
+      {B300, 300},       {B1200, 1200},    {B2400, 2400},   {B4800, 4800},
+      {B9600, 9600},     {B19200, 19200},  {B38400, 38400}, {B57600, 57600},
+      {B115200, 115200}, {B230400, 230400}};
+  const speed_t speed = cfgetospeed(&settings);
+  for (const auto& [code, rate] : kRates)
+    if (code == speed)
+      return rate;
+  return kUsualRate;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -67,20 +96,32 @@ int main(int argc, char** argv) {
                    request.Names.front().c_str());
       return kUsageError;
     }
+    const std::string device = DeviceForComPort(request.Com);
     SerialLine line;
     std::string reason;
-    if (!line.Open(DeviceForComPort(request.Com), LineSettings{}, &reason)) {
+    LineSettings settingsOfCall;
+    settingsOfCall.Baud = RateOfCall(device);
+    if (!line.Open(device, settingsOfCall, &reason)) {
       std::fprintf(stderr, "ZM: COM%d: %s\n", request.Com, reason.c_str());
       return kLineError;
     }
     // The transfer program talks on the line as its standard input and
     // output, and waits for the line's bytes as a program on a terminal
     // does; its messages go to the standard error.
-    const int flags = fcntl(line.Descriptor(), F_GETFL);
-    if (flags < 0 || fcntl(line.Descriptor(), F_SETFL, flags & ~O_NONBLOCK) < 0)
+    const int fd = line.Descriptor();
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) < 0)
       return kLineError;
-    if (dup2(line.Descriptor(), STDIN_FILENO) < 0 ||
-        dup2(line.Descriptor(), STDOUT_FILENO) < 0)
+    // A read that returns nothing at once would be the end of the line to
+    // the transfer program, which then misses the other side's last bytes.
+    termios settings{};
+    if (tcgetattr(fd, &settings) != 0)
+      return kLineError;
+    settings.c_cc[VMIN] = 1;
+    settings.c_cc[VTIME] = 0;
+    if (tcsetattr(fd, TCSANOW, &settings) != 0)
+      return kLineError;
+    if (dup2(fd, STDIN_FILENO) < 0 || dup2(fd, STDOUT_FILENO) < 0)
       return kLineError;
     std::vector<std::string> words;
     if (request.Direction == "sz") {
