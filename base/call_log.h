@@ -1,9 +1,10 @@
-// The call log TVLLOG.TVL in \TORVEL\PROGRAMM: one TCallLogRecord per call,
-// appended by the online engine when a call ends, in the order the calls
-// ended; no header, no trailer.
+// The call log TVLLOG.TVL in \TORVEL\PROGRAMM: one record per call, in the
+// order the calls ended, appended by the online mailbox; no header, no
+// trailer.  Read by the console's caller reports and by CALLSTAT's load
+// statistics.
 #pragma once
 
-#include <cstddef>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -11,16 +12,24 @@
 
 namespace torvel {
 
+inline constexpr std::string_view kCallLogFile = "TVLLOG.TVL";
+
 #pragma pack(push, 1)
+
 // One call.
 struct TCallLogRecord {
-  PascalString<20> Connect;     //  0  "LOKAL", "64000" (ISDN) or the speed
-  PascalString<30> PortUser;    // 21  port, ": " and the user name
+  // "LOKAL" for a local login, "64000" for ISDN, else the modem's
+  // connect speed text; shown in the reports' "Baudrate" column.
+  PascalString<20> Connect;  //  0
+  // The port, ": " and the user name; a poll of this system holds
+  // "NETCALL" or "POLL->" in place of the name.
+  PascalString<30> PortUser;    // 21
   PascalString<10> LoginTime;   // 52  HH:MM:SS
   PascalString<10> LoginDate;   // 63  DD.MM.YYYY
   PascalString<10> LogoffTime;  // 74  HH:MM:SS
   PascalString<10> LogoffDate;  // 85  DD.MM.YYYY
 };
+
 #pragma pack(pop)
 
 static_assert(IsRecordImage<TCallLogRecord, 96>);
@@ -30,16 +39,19 @@ static_assert(offsetof(TCallLogRecord, LoginDate) == 63);
 static_assert(offsetof(TCallLogRecord, LogoffTime) == 74);
 static_assert(offsetof(TCallLogRecord, LogoffDate) == 85);
 
-inline constexpr const char* kCallLogName = "TVLLOG.TVL";
+struct CallLog {
+  bool Exists = false;
+  std::vector<TCallLogRecord> Records;
+};
 
-// Appends one record to the log at `dosPath` (created when missing) under
-// the log's lock, so the calls of several nodes ending at once are all
-// kept.  Bytes of a cut-off record at the end (a crash in the middle of
-// an append) are no call: the record goes behind the last whole one, so
-// the log stays aligned for its readers.  kDosOk or the DOS error.
-int AppendCallLogRecord(std::string_view dosPath, const TCallLogRecord& record);
+// Every whole record of the log at `dosPath`.  A missing log is no call
+// yet.  Bytes of a record the online mailbox is still appending are not
+// read, and the file is never changed.  Other I/O errors raise the
+// run-time error.
+CallLog ReadCallLog(std::string_view dosPath = kCallLogFile);
 
-// Every whole record of the log; none when it is missing.
-std::vector<TCallLogRecord> ReadCallLog(std::string_view dosPath);
+// Appends one record, as the online mailbox does at the end of a call.
+void AppendCallLogRecord(const TCallLogRecord& record,
+                         std::string_view dosPath = kCallLogFile);
 
 }  // namespace torvel

@@ -3,87 +3,98 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
-#include "platform/dos/dos_result.h"
 #include "tests/support/child_process.h"
 #include "tests/support/temp_tree.h"
 
 namespace torvel {
 namespace {
 
-constexpr const char* kLog = "C:\\TORVEL\\PROGRAMM\\TVLLOG.TVL";
-
-TCallLogRecord Call(const std::string& user) {
+TCallLogRecord Call(std::string_view portUser, std::string_view loginDate) {
   auto record = ZeroRecord<TCallLogRecord>();
-  record.Connect = "38400";
-  record.PortUser = "001: " + user;
+  record.Connect = "14400";
+  record.PortUser = portUser;
   record.LoginTime = "10:00:00";
-  record.LoginDate = "17.05.2024";
-  record.LogoffTime = "10:12:30";
-  record.LogoffDate = "17.05.2024";
+  record.LoginDate = loginDate;
+  record.LogoffTime = "10:30:00";
+  record.LogoffDate = loginDate;
   return record;
 }
 
-TEST(CallLogTest, RecordBytesStandWhereTheReadersLookForThem) {
-  const std::string bytes = RecordToBytes(Call("ANNA"));
-  ASSERT_EQ(bytes.size(), 96u);
+TEST(CallLog, RecordsLieWhereTheReadersLookForThem) {
+  testing::TempTree tree;
+  AppendCallLogRecord(Call("001: ANNA APFEL", "17.05.2024"));
+  AppendCallLogRecord(Call("002: NETCALL", "18.05.2024"));
+  const std::string bytes = tree.ReadFile("C:\\TORVEL\\PROGRAMM\\TVLLOG.TVL");
+  ASSERT_EQ(bytes.size(), 192u);
   EXPECT_EQ(bytes.substr(0, 6),
             "\x05"
-            "38400");
-  EXPECT_EQ(bytes.substr(21, 10),
-            "\x09"
-            "001: ANNA");
+            "14400");
+  EXPECT_EQ(bytes.substr(21, 16),
+            "\x0F"
+            "001: ANNA APFEL");
   EXPECT_EQ(bytes.substr(52, 9),
             "\x08"
             "10:00:00");
-  EXPECT_EQ(bytes.substr(63, 11),
+  EXPECT_EQ(bytes.substr(96 + 63, 11),
             "\x0A"
-            "17.05.2024");
+            "18.05.2024");
   EXPECT_EQ(bytes.substr(74, 9),
             "\x08"
-            "10:12:30");
+            "10:30:00");
   EXPECT_EQ(bytes.substr(85, 11),
             "\x0A"
             "17.05.2024");
+  CallLog log = ReadCallLog();
+  ASSERT_TRUE(log.Exists);
+  ASSERT_EQ(log.Records.size(), 2u);
+  EXPECT_EQ(log.Records[1].PortUser.Get(), "002: NETCALL");
 }
 
-TEST(CallLogTest, AppendsBehindTheCallsThereAreAndCreatesAMissingLog) {
+TEST(CallLog, RecordBeingAppendedIsNotRead) {
   testing::TempTree tree;
-  ASSERT_EQ(AppendCallLogRecord(kLog, Call("ANNA")), kDosOk);
-  ASSERT_EQ(AppendCallLogRecord(kLog, Call("BERND")), kDosOk);
-  const std::vector<TCallLogRecord> log = ReadCallLog(kLog);
-  ASSERT_EQ(log.size(), 2u);
-  EXPECT_EQ(log[0].PortUser.Get(), "001: ANNA");
-  EXPECT_EQ(log[1].PortUser.Get(), "001: BERND");
+  AppendCallLogRecord(Call("001: ANNA APFEL", "17.05.2024"));
+  const std::string whole = tree.ReadFile("C:\\TORVEL\\PROGRAMM\\TVLLOG.TVL");
+  tree.WriteFile("C:\\TORVEL\\PROGRAMM\\TVLLOG.TVL",
+                 whole + whole.substr(0, 40));
+  CallLog log = ReadCallLog();
+  EXPECT_EQ(log.Records.size(), 1u);
+  EXPECT_EQ(tree.ReadFile("C:\\TORVEL\\PROGRAMM\\TVLLOG.TVL").size(), 136u);
 }
 
-TEST(CallLogTest, ACutOffRecordIsNoCallAndTheLogStaysAligned) {
+TEST(CallLog, MissingLogHasNoCalls) {
   testing::TempTree tree;
-  tree.WriteFile(kLog, RecordToBytes(Call("ANNA")) + std::string(40, 'x'));
-  ASSERT_EQ(AppendCallLogRecord(kLog, Call("BERND")), kDosOk);
-  EXPECT_EQ(tree.ReadFile(kLog).size(), 192u);
-  const std::vector<TCallLogRecord> log = ReadCallLog(kLog);
-  ASSERT_EQ(log.size(), 2u);
-  EXPECT_EQ(log[1].PortUser.Get(), "001: BERND");
+  CallLog log = ReadCallLog();
+  EXPECT_FALSE(log.Exists);
+  EXPECT_TRUE(log.Records.empty());
+  EXPECT_FALSE(tree.Exists("C:\\TORVEL\\PROGRAMM\\TVLLOG.TVL"));
 }
 
-TEST(CallLogTest, CallsEndingOnSeveralNodesAtOnceAreAllKept) {
+TEST(CallLog, AppendAfterACutOffRecordKeepsTheLogAligned) {
+  testing::TempTree tree;
+  AppendCallLogRecord(Call("001: ANNA APFEL", "17.05.2024"));
+  const std::string whole = tree.ReadFile("C:\\TORVEL\\PROGRAMM\\TVLLOG.TVL");
+  tree.WriteFile("C:\\TORVEL\\PROGRAMM\\TVLLOG.TVL",
+                 whole + std::string(40, 'x'));
+  AppendCallLogRecord(Call("002: BERND", "17.05.2024"));
+  EXPECT_EQ(tree.ReadFile("C:\\TORVEL\\PROGRAMM\\TVLLOG.TVL").size(), 192u);
+  CallLog log = ReadCallLog();
+  ASSERT_EQ(log.Records.size(), 2u);
+  EXPECT_EQ(log.Records[1].PortUser.Get(), "002: BERND");
+}
+
+TEST(CallLog, CallsEndingOnSeveralNodesAtOnceAreAllKept) {
   testing::TempTree tree;
   const std::vector<int> codes = testing::RunChildren(6, [](int node) {
     for (int i = 0; i < 5; ++i)
-      if (AppendCallLogRecord(kLog, Call("NODE" + std::to_string(node))) !=
-          kDosOk)
-        return 1;
+      AppendCallLogRecord(
+          Call("00" + std::to_string(node) + ": ANNA", "17.05.2024"));
     return 0;
   });
   for (int code : codes)
     EXPECT_EQ(code, 0);
-  EXPECT_EQ(ReadCallLog(kLog).size(), 30u);
-}
-
-TEST(CallLogTest, AMissingLogReadsAsNoCalls) {
-  testing::TempTree tree;
-  EXPECT_TRUE(ReadCallLog(kLog).empty());
+  EXPECT_EQ(ReadCallLog().Records.size(), 30u);
 }
 
 }  // namespace

@@ -151,16 +151,21 @@ TUserRecord ApplicantRecord(const NodeSettings& node, std::string_view name) {
 
 enum class LoginResult { kLoggedIn, kRefused, kApplied };
 
-// An unknown name: the caller may apply for it with USERAPP.
+// An unknown name: the caller may apply for it with USERAPP.  A guest's
+// name ("GAST") is no name to apply for: USERAPP asks for one.
 bool OfferApplication(const NodeSettings& node, std::string_view name) {
+  const bool guest = IsNeverSavedUserName(name);
   NewLine();
   SetForeground(kGrey);
-  WriteLine("Der Username \"" + std::string(name) +
-            "\" ist dem Mailbox-System nicht bekannt.");
+  if (guest)
+    WriteLine("Als Gast können Sie hier einen Userantrag stellen."_cp);
+  else
+    WriteLine("Der Username \"" + std::string(name) +
+              "\" ist dem Mailbox-System nicht bekannt.");
   if (!AskYesNo("Wollen Sie einen Userantrag stellen ", true))
     return false;
   CallState().User = ApplicantRecord(node, name);
-  RunCallerModule(node, "USERAPP.EXE", "STELLEN", "0");
+  RunCallerModule(node, "USERAPP.EXE", guest ? "ANTRAG" : "STELLEN", "0");
   return true;
 }
 
@@ -285,11 +290,13 @@ void FinishCall(const NodeSettings& node, const BoxCall& call) {
       WriteLocalLine(DescribeRunTimeError(error));
     }
   };
-  if (call.LoggedIn && state.User.Level != 0 && !state.UnlimitedTime) {
+  if (call.LoggedIn && state.User.Level != 0) {
     // From the value of the login, so that a logoff that stored the time
-    // already is not counted twice.
+    // already is not counted twice; the sysop's session without a limit
+    // leaves the stored time as it was.
     state.User.RemainingTime = call.LoginRemaining;
-    StoreRemainingTime();
+    if (!state.UnlimitedTime)
+      StoreRemainingTime();
   }
   if (call.LoggedIn && state.User.Level != 0)
     step([&] { SaveUserRecord(node, state.User); });
@@ -297,11 +304,7 @@ void FinishCall(const NodeSettings& node, const BoxCall& call) {
   const TCallLogRecord record =
       MakeCallLogRecord(call, node.Port, name.empty() ? kNoLogin : name,
                         GetDateText(), GetTimeText(true));
-  if (int error =
-          AppendCallLogRecord(ProgramFileOf(node, kCallLogName), record);
-      error != kDosOk)
-    WriteLocalLine("TVLLOG.TVL nicht zu schreiben, DOS-Fehler " +
-                   LongintToText(error));
+  step([&] { AppendCallLogRecord(record, ProgramFileOf(node, kCallLogFile)); });
   int minutes = 0;
   int seconds = 0;
   ElapsedSinceLogin(minutes, seconds);

@@ -83,7 +83,7 @@ class BoxProcessTest : public ::testing::Test {
     setup.StartOnlineTime = "2400";
     Write("TVL_SETUP.CFG", RecordToBytes(setup));
     Write("TVLPROT.TVL", RecordToBytes(DefaultProtocolRecord()));
-    fs::create_symlink(kBinDir / "ZM",
+    fs::create_symlink(kBinDir / "torvel-zm",
                        tree_.HostPath("C:\\TORVEL\\PROTOS\\ZM.EXE"));
     probes_.Install("C:\\TORVEL\\PROGRAMM\\CALLSTAT.EXE");
 
@@ -244,7 +244,8 @@ class BoxProcessTest : public ::testing::Test {
   }
 
   std::vector<TCallLogRecord> Log() {
-    return ReadCallLog(std::string(kProgramm) + kCallLogName);
+    return ReadCallLog(std::string(kProgramm) + std::string(kCallLogFile))
+        .Records;
   }
 
   std::string Text(const std::string& name) {
@@ -348,7 +349,9 @@ TEST_F(BoxProcessTest, CallerReadsDownloadsStartsAModuleAndLogsOff) {
   EXPECT_EQ(log[0].LoginDate.Get(), today);
   EXPECT_EQ(log[0].LogoffDate.Get(), today);
   EXPECT_EQ(log[0].LoginTime.Get().size(), 8u);
-  EXPECT_EQ(tree_.ReadFile(std::string(kProgramm) + kCallLogName).size(), 96u);
+  EXPECT_EQ(
+      tree_.ReadFile(std::string(kProgramm) + std::string(kCallLogFile)).size(),
+      96u);
 
   EXPECT_EQ(Text("DOWNLOAD.DAT"), "1\r\n");
   const std::vector<TFileEntry> entries =
@@ -401,6 +404,21 @@ TEST_F(BoxProcessTest, UnknownCallerAppliesThroughUserapp) {
   EXPECT_FALSE(FindUserRecord("NEU LING"));
   ASSERT_EQ(Log().size(), 1u);
   EXPECT_EQ(Log()[0].PortUser.Get(), "001: NEU LING");
+}
+
+TEST_F(BoxProcessTest, GuestAppliesUnderANameUserappAsksFor) {
+  probes_.Install("C:\\TORVEL\\PROGRAMM\\USERAPP.EXE");
+  Start();
+  Answer("Username: ", "gast\r");
+  ASSERT_TRUE(WaitFor("Als Gast", false));
+  Press("ein) ? ", "j");
+  Press("Weiter", "\r");
+  EXPECT_EQ(Finish(), 0);
+  ASSERT_EQ(probes_.Runs().size(), 1u);
+  EXPECT_NE(probes_.Runs()[0].find("001|ANTRAG"), std::string::npos)
+      << probes_.Runs()[0];
+  ASSERT_EQ(Log().size(), 1u);
+  EXPECT_EQ(Log()[0].PortUser.Get(), "001: GAST");
 }
 
 TEST_F(BoxProcessTest, RingIsAnsweredAndTheConnectSpeedGoesIntoTheLog) {
@@ -495,6 +513,8 @@ TEST_F(BoxConsoleTest, SysopAtTheConsoleReadsABoardWithoutPassword) {
   EXPECT_EQ(Log()[0].Connect.Get(), "LOKAL");
   EXPECT_EQ(Log()[0].PortUser.Get(), "001: SYSOP");
   EXPECT_EQ(Stored("SYSOP").Calls.Get(), 9);
+  // A session without a time limit leaves the stored time as it was.
+  EXPECT_EQ(Stored("SYSOP").RemainingTime.Get(), 1800);
 }
 
 TEST_F(BoxConsoleTest, LocalCallerLogsInWithThePasswordHidden) {

@@ -1,6 +1,11 @@
 #include "install/installation.h"
 
+#include <system_error>
+
+#include "install/outside_programs.h"
+
 #include "base/board_file.h"
+#include "base/config_file.h"
 #include "base/install_tree.h"
 #include "base/poll_settings.h"
 #include "base/port_settings.h"
@@ -9,10 +14,12 @@
 #include "base/switches.h"
 #include "base/text_routines.h"
 #include "base/user_file.h"
+#include "install/start_batch.h"
 #include "mail/mail_index.h"
 #include "mail/net_packet.h"
 #include "mail/packet_publish.h"
 #include "platform/dos/dos_file.h"
+#include "platform/dos/dos_path.h"
 #include "platform/dos/dos_state.h"
 #include "platform/dos/drives.h"
 #include "platform/dos/find_files.h"
@@ -39,6 +46,7 @@ class Installer {
       return report_;
     WriteSettingsFiles();
     WriteEmptyDataFiles();
+    InstallOutsidePrograms();
     if (options_.Demo && report_.Ok())
       FillDemo();
     return report_;
@@ -73,8 +81,10 @@ class Installer {
   }
 
   template <typename T>
-  void WriteRecordIfMissing(const std::string& dosPath, const T& record) {
-    WriteIfMissing(dosPath, RecordToBytes(record));
+  void WriteRecordIfMissing(
+      const std::string& dosPath, const T& record,
+      FilePermissions permissions = FilePermissions::kShared) {
+    WriteIfMissing(dosPath, RecordToBytes(record), permissions);
   }
 
   void WriteSettingsFiles() {
@@ -83,8 +93,17 @@ class Installer {
     WriteIfMissing(ProgramFile("ADR&IRQ.TVL"), PortTable());
     WriteRecordIfMissing(ProgramFile("TVL_SETUP.CFG"), SetupRecord());
     WriteRecordIfMissing(ProgramFile("TVLPROT.TVL"), DefaultProtocolRecord());
-    WriteRecordIfMissing(ProgramFile("POLL.TVL"), PollRecord());
+    // POLL.TVL holds the net password as the format has it, in the clear:
+    // only the owner of the tree reads it.
+    WriteRecordIfMissing(ProgramFile("POLL.TVL"), PollRecord(),
+                         FilePermissions::kPrivate);
     WriteIfMissing(ProgramFile(kSwitchFileName), FormatSwitchFile(TSwitches{}));
+    WriteRecordIfMissing(ProgramFile("EXT.TVL"),
+                         ZeroRecord<TExternalsRecord>());
+    // The node comes up with the console first, where the sysop finds
+    // the setup.
+    WriteIfMissing(ProgramFile("SYSOP.001"), "Sysop laden...\r\n");
+    WriteIfMissing(ProgramFile(kStartBatchName), StartBatchText());
     WriteIfMissing(ProgramFile("CONFIG.TVL"),
                    "; TORVEL Konfiguration: SCHLUESSEL = WERT\r\n"
                    "DEL_TAGE = 30\r\n");
@@ -99,6 +118,32 @@ class Installer {
     // The totals of the last reorganisation, which the statistics module
     // shows: none yet.
     WriteIfMissing(ProgramFile("STATUS.TVL"), "0\r\n0\r\n");
+  }
+
+  // The archiver and the Z-modem program under the names the system
+  // starts them by, and KOLBURT for the poll's upload batch.
+  void InstallOutsidePrograms() {
+    std::string from = options_.ProgramDirectory.empty()
+                           ? OwnProgramDirectory()
+                           : options_.ProgramDirectory;
+    const std::pair<const char*, const char*> kPrograms[] = {
+        {"torvel-lha", "C:\\TORVEL\\PACKER\\LHA.EXE"},
+        {"torvel-zm", "C:\\TORVEL\\PROTOS\\ZM.EXE"},
+        {"KOLBURT", "C:\\TORVEL\\PROGRAMM\\KOLBURT.EXE"}};
+    for (auto [name, dosPath] : kPrograms) {
+      std::filesystem::path source = std::filesystem::path(from) / name;
+      if (GetDosFileInfo(dosPath).Exists)
+        continue;
+      auto target = ResolveDosPath(dosPath);
+      std::error_code error;
+      if (!target || from.empty() ||
+          !std::filesystem::copy_file(source, target->Host, error) || error) {
+        report_.Errors.push_back("cannot install " + std::string(dosPath) +
+                                 " from " + source.string());
+        continue;
+      }
+      report_.Created.push_back(dosPath);
+    }
   }
 
   TPortRecord PortRecord() const {
@@ -272,9 +317,9 @@ class Installer {
 
 const std::vector<std::string>& TreeDirectories() {
   static const std::vector<std::string> kDirectories = {
-      "PROGRAMM", "BRETTER", "MAILS",  "NET",    "NET_TMP", "SEND",
-      "SPOOL",    "GET",     "SERVER", "PROTOS", "PACKER",  "BIN",
-      "TEMPPKT",  "TEXTE",   "MENUES", "SCHROTT"};
+      "PROGRAMM", "BRETTER", "MAILS",  "NET",     "NET_TMP", "SEND",
+      "SPOOL",    "GET",     "SERVER", "PROTOS",  "PACKER",  "BIN",
+      "TEMPPKT",  "TEXTE",   "MENUES", "SCHROTT", "SICHER",  "TVL"};
   return kDirectories;
 }
 

@@ -17,6 +17,9 @@ struct InstallOptions {
   std::string NodeName = "TVLDEMO";  // own node name in the net
   std::string Domain = "DE";         // domain of message ids
   bool Demo = false;
+  // Where the stand-ins for the outside programs (torvel-lha, torvel-zm)
+  // and KOLBURT are found; empty: beside the running program.
+  std::string ProgramDirectory;
 };
 
 struct InstallReport {

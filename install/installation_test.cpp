@@ -18,8 +18,19 @@ TEST(Installation, DemoTreeHoldsUsersBoardsAndWaitingMail) {
   testing::TempDirectory target;
   InstallOptions options;
   options.Demo = true;
+  options.ProgramDirectory = TORVEL_BIN_DIR;
   auto report = InstallOnHostDirectory(target.Path(), options);
   ASSERT_TRUE(report.Ok()) << report.Errors.front();
+  // The outside programs the poll starts by their DOS names.
+  for (const char* program :
+       {"C:\\TORVEL\\PACKER\\LHA.EXE", "C:\\TORVEL\\PROTOS\\ZM.EXE",
+        "C:\\TORVEL\\PROGRAMM\\KOLBURT.EXE"})
+    EXPECT_TRUE(GetDosFileInfo(program).Exists) << program;
+  // The net password lies in POLL.TVL: the file is the owner's alone.
+  auto status =
+      std::filesystem::status(target.Path() / "TORVEL/PROGRAMM/POLL.TVL");
+  EXPECT_EQ(status.permissions() & std::filesystem::perms::others_read,
+            std::filesystem::perms::none);
 
   NodeSettings node;
   LoadPortSettings(node, "001");
@@ -44,11 +55,23 @@ TEST(Installation, DemoTreeHoldsUsersBoardsAndWaitingMail) {
   EXPECT_EQ(FindFiles("C:\\TORVEL\\NET_TMP\\*.PKT").Value().size(), 1u);
 }
 
+TEST(Installation, MissingStandInsAreReported) {
+  testing::TempTree tree;
+  testing::TempDirectory target;
+  testing::TempDirectory empty;
+  InstallOptions options;
+  options.ProgramDirectory = empty.Path().string();
+  auto report = InstallOnHostDirectory(target.Path(), options);
+  ASSERT_EQ(report.Errors.size(), 3u);
+  EXPECT_NE(report.Errors[0].find("LHA.EXE"), std::string::npos);
+}
+
 TEST(Installation, RunningAgainChangesNothingThatIsThere) {
   testing::TempTree tree;
   testing::TempDirectory target;
   InstallOptions options;
   options.Demo = true;
+  options.ProgramDirectory = TORVEL_BIN_DIR;
   ASSERT_TRUE(InstallOnHostDirectory(target.Path(), options).Ok());
   std::string users =
       testing::ReadHostFile(target.Path() / "TORVEL/PROGRAMM/TVLUSER.TVL");

@@ -3,16 +3,23 @@
 #include <cstdio>
 
 #include "base/install_tree.h"
+#include "base/launch.h"
 #include "base/local_lines.h"
 #include "base/local_screen.h"
 #include "base/record_access.h"
+#include "base/serial_driver.h"
+#include "base/switches.h"
 #include "base/text_routines.h"
 #include "mail/packet_publish.h"
 #include "net/distributor.h"
 #include "net/net_settings.h"
 #include "net/node_buffers.h"
+#include "net/poll/buffer_unpack.h"
+#include "net/poll/poll_session.h"
+#include "net/poll/server_buffer.h"
 #include "platform/dos/dos_file.h"
 #include "platform/dos/dos_path.h"
+#include "platform/dos/dos_state.h"
 #include "platform/dos/find_files.h"
 #include "platform/dos/text_file.h"
 #include "platform/runtime/clock.h"
@@ -57,10 +64,6 @@ void MoveInto(const std::string& from, const std::string& dir,
   if (target.empty() || RenameDosFile(from, target) != kDosOk)
     RaiseRunTimeError(kFileAccessDenied,
                       Cp437ToUtf8(from) + ": cannot be moved");
-}
-
-void LogNotDone(const std::string& what) {
-  std::fprintf(stderr, "TVL_TOSS: %s\n", Cp437ToUtf8(what).c_str());
 }
 
 // Mode TOSS: the packets parked in \TORVEL\SPOOL after a poll come back
@@ -117,6 +120,102 @@ void RenameGateBuffer(const NetSettings& settings, Distributor& distributor) {
   DeleteFileIfExists(netTmp + "\\BLISTE.DBF");
 }
 
+PollNode PollNodeOf(NetSettings& settings) {
+  PollNode poll{settings.Node, settings.Poll, settings.Mode};
+  poll.SignalTones = settings.Switches.Get(SwitchName::SignalTones);
+  return poll;
+}
+
+// Step 16: the line reset before a poll or a distribution.
+void ResetLine(const NetSettings& settings) {
+  if (!OpenPort(settings.Node.BaudRate, settings.Node.ComNumber))
+    return;
+  PurgeInput();
+  PurgeOutput();
+  FlushOutput();
+  SendBreak();
+  DropDtr();
+  SleepMilliseconds(1000);
+  RaiseDtr();
+  SleepMilliseconds(400);
+  ClosePort();
+}
+
+int ReadFailedDials(const NetSettings& settings) {
+  auto lines = ReadTextLines(settings.ProgramFile("RCALL"));
+  if (!lines || lines->empty())
+    return 0;
+  return TextToInteger(Trim(lines->front()));
+}
+
+void WriteLoginRecord(const NetSettings& settings) {
+  std::string date = GetDateText();
+  std::string time = GetTimeText(true);
+  std::vector<std::string> lines = {
+      "NETCALL", settings.Port() + ": NETCALL an " + settings.PollServer(),
+      date,      time,
+      date,      time};
+  if (WriteTextFileAtomic(settings.ProgramFile("LOGIN." + settings.Port()),
+                          lines) != kDosOk)
+    std::fprintf(stderr, "TVL_TOSS: LOGIN.%s: cannot write\n",
+                 settings.Port().c_str());
+}
+
+// Poll switch bit 3: the received packets wait in \TORVEL\SPOOL for a
+// run in mode TOSS.
+void ParkInSpool(const NetSettings& settings) {
+  WriteLocalLine(
+      "-- Pakete werden nach \\TORVEL\\SPOOL verschoben                     "
+      "--");
+  WriteLocalLine(
+      "-- TOSSEN dieser Pakete mittels TVL_TOSS port-nr TOSS Server-Name --");
+  WriteLocalLine("-- Beispiel:                    TVL_TOSS 001     TOSS " +
+                 PadRight(settings.PollServer(), 11) + "--");
+  SleepMilliseconds(4000);
+  WriteLocalLine("Bitte warten");
+  std::string netTmp = settings.TreeDir("NET_TMP");
+  for (const FoundFile& file : FilesMatching(netTmp + "\\*.PKT")) {
+    MoveInto(netTmp + "\\" + file.Name, settings.TreeDir("SPOOL"), file.Name,
+             "PKT");
+    GetScreen().Write(".");
+  }
+}
+
+// Steps 19 to 22: the buffers packed, the server polled until a session
+// was completed or the dial attempts are used up.
+int RunPoll(NetSettings& settings) {
+  PollNode poll = PollNodeOf(settings);
+  poll.FailedDials = ReadFailedDials(settings);
+  PackNodeBuffers(settings);
+  RunShellCommand("DBF2TVL.EXE NETMAILS " + settings.Port());
+  PackServerBuffer(poll);
+  const int attempts = TextToInteger(settings.Poll.DialAttempts.Get());
+  while (true) {
+    // A count past the limit (the limit lowered since) ends as well.
+    if (poll.FailedDials >= attempts) {
+      DeleteFileIfExists(settings.ProgramFile("RCALL"));
+      DeleteFileIfExists(settings.ProgramFile("POLL." + settings.Port()));
+      return 0;
+    }
+    ShowPollBegin(poll);
+    if (PollServer(poll, settings.Poll.PhoneNumber.Get(), settings.OwnNode(),
+                   settings.Poll.Password.Get(),
+                   TextToLongint(settings.Poll.BaudText.Get()),
+                   settings.Node.ComNumber, "SERVER",
+                   settings.TreeDir("NET_TMP"), false))
+      break;
+    FullWindow();
+  }
+  ChangeDirectory(settings.TreeDir("PROGRAMM"));
+  WriteLoginRecord(settings);
+  WriteLocalLine("*** Poll abgeschlossen :-))) ***");
+  DeleteFileIfExists(settings.ProgramFile("POLL." + settings.Port()));
+  ClosePort();
+  if (settings.PollSwitchOn(kPollParkInSpool))
+    ParkInSpool(settings);
+  return 1;
+}
+
 void WaitWhile(const std::function<bool()>& condition, std::string_view text,
                int milliseconds) {
   bool shown = false;
@@ -150,10 +249,10 @@ int RunNetProgram(ProgramContext& context) {
   settings.ModeServer = context.Argument(3);
   const std::string netTmp = settings.TreeDir("NET_TMP");
 
-  if (settings.Mode == "GATE")
-    LogNotDone(
-        "the gate conversion is not part of this build; the gate's "
-        "packets stay in \\TORVEL\\TEMPPKT");
+  if (settings.Mode == "GATE") {
+    PollNode poll = PollNodeOf(settings);
+    ConvertGatePackets(poll, settings.ModeServer);
+  }
   if (AnyFileMatches(netTmp + "\\NETPROTO.*"))
     return 0;
   if (UpperCaseText(settings.Mode) == "TOSS" &&
@@ -173,11 +272,9 @@ int RunNetProgram(ProgramContext& context) {
   bool pollRequested = FileExists(settings.ProgramFile("POLL." + port));
   if (!pollRequested && !packetsWaiting())
     return 0;
+  ResetLine(settings);
   if (pollRequested)
-    // The poll session comes with its own module; until then the request
-    // stays where it is, and nothing is said to be done.
-    LogNotDone("the poll of " + settings.PollServer() +
-               " is not part of this build; POLL." + port + " is left");
+    return RunPoll(settings);
   // Only node 001 distributes: bodies named from another node's counter
   // would meet those of node 001 in the shared directories.
   if (port != "001")

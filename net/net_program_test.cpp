@@ -63,12 +63,14 @@ TEST_F(NetProgram, FlagFilesDecideWhetherThereIsAnythingToDo) {
   EXPECT_EQ(Run({"001"}), 0);
   EXPECT_EQ(Stored(), 0u);
   net_.Write("POLL.TVL", poll);
-  // Another node never distributes, even with the poll requested there,
-  // and the request stays for the poll.
+  // A poll request on another node polls; with the dial attempts used up
+  // it ends without a dial, and that node never distributes.
   net_.Write("POLL.002", "");
+  net_.Write("RCALL", "3\r\n");
   DeleteDosFile("C:\\TORVEL\\NET_TMP\\IN.PKT");
   EXPECT_EQ(Run({"002"}), 0);
-  EXPECT_TRUE(net_.Has("POLL.002"));
+  EXPECT_FALSE(net_.Has("POLL.002"));
+  EXPECT_FALSE(net_.Has("RCALL"));
   EXPECT_EQ(Stored(), 0u);
 }
 
@@ -80,11 +82,17 @@ TEST_F(NetProgram, ZconnectMailWithoutItsDistributorHoldsNothingUp) {
   EXPECT_TRUE(net_.Tree().Exists("C:\\TORVEL\\ZCON\\GET\\X.PRV"));
 }
 
-TEST_F(NetProgram, APollRequestOnNodeOneStaysAndTheMailIsDistributed) {
+TEST_F(NetProgram, DialCountPastTheAttemptsEndsThePollWithoutDialling) {
+  // The limit was lowered after five failed dials: the count is past it.
   net_.Write("POLL.001", "");
+  net_.Write("RCALL", "5\r\n");
   net_.WritePacket("IN.PKT", {Board("1@A")});
   EXPECT_EQ(Run({"001"}), 0);
-  EXPECT_TRUE(net_.Has("POLL.001"));
+  EXPECT_FALSE(net_.Has("POLL.001"));
+  EXPECT_FALSE(net_.Has("RCALL"));
+  // A run does one thing: the mail waits for the next one.
+  EXPECT_EQ(Stored(), 0u);
+  EXPECT_EQ(Run({"001"}), 0);
   EXPECT_EQ(Stored(), 1u);
 }
 

@@ -95,7 +95,7 @@ uint16_t MessageBox(std::string_view text, uint16_t options) {
 }
 
 uint16_t InputBox(std::string_view title, std::string_view label,
-                  std::string& text, int limit) {
+                  std::string& text, int limit, bool masked) {
   if (!Application || !DeskTop)
     return cmCancel;
   const int labelWidth = CStrLen(label);
@@ -106,6 +106,7 @@ uint16_t InputBox(std::string_view title, std::string_view label,
   const int inputX = 4 + labelWidth;
   auto* line = dialog->Insert(
       std::make_unique<TInputLine>(TRect(inputX, 2, width - 3, 3), limit));
+  line->Masked = masked;
   dialog->Insert(std::make_unique<TLabel>(TRect(2, 2, inputX, 3),
                                           std::string(label), line));
   const int buttonsX = width / 2 - kButtonWidth - 1;

@@ -32,8 +32,9 @@ uint16_t MessageBox(std::string_view text, uint16_t options);
 
 // A box with the title, a label and an input line of at most `limit`
 // characters starting with `text`, and O~K~ (default) and Cancel.  The text
-// is taken back only when the box ends with OK.
+// is taken back only when the box ends with OK.  A masked line shows '*'
+// for every character (passwords).
 uint16_t InputBox(std::string_view title, std::string_view label,
-                  std::string& text, int limit);
+                  std::string& text, int limit, bool masked = false);
 
 }  // namespace torvel

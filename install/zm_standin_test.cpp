@@ -1,5 +1,5 @@
-// ZM, the Z-modem transfer program of \TORVEL\PROTOS, on a pseudo-terminal
-// with the real sz or rz at the caller's end.
+// The stand-in of the Z-modem program \TORVEL\PROTOS\ZM.EXE on a
+// pseudo-terminal, with the real sz or rz at the caller's end.
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/exec/process.h"
+#include "platform/serial/serial_line.h"
 #include "platform/serial/simulated_line.h"
 #include "tests/support/scoped_variable.h"
 #include "tests/support/temp_directory.h"
@@ -25,11 +26,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kZm = fs::path(TORVEL_BIN_DIR) / "ZM";
+const fs::path kZm = fs::path(TORVEL_BIN_DIR) / "torvel-zm";
 
-class ZmProcessTest : public ::testing::Test {
+class ZmStandInTest : public ::testing::Test {
  protected:
-  ZmProcessTest() : line_(tree_.Root() / "com2") { line_.SetCarrier(true); }
+  ZmStandInTest() : line_(tree_.Root() / "com2") {
+    line_.SetCarrier(true);
+    // The node's program holds the line as it does during a call: raw.
+    EXPECT_TRUE(node_.Open(line_.Device(), LineSettings{}));
+  }
 
   // ZM with `words`, and at the caller's end `caller` (sz or rz words) in
   // `callerDir`; ZM's exit code.
@@ -48,15 +53,6 @@ class ZmProcessTest : public ::testing::Test {
       result = RunProcess(request);
       zmDone = true;
     });
-    // The caller's program starts once ZM has the line raw: bytes that came
-    // before would meet the terminal's line editing.
-    const int opened = line_.CountEvents(simulated_line::kOpened);
-    const auto deadline =
-        std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (line_.CountEvents(simulated_line::kOpened) == opened &&
-           std::chrono::steady_clock::now() < deadline)
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
     const pid_t child = fork();
     if (child == 0) {
       dup2(master, STDIN_FILENO);
@@ -105,10 +101,11 @@ class ZmProcessTest : public ::testing::Test {
   testing::TempTree tree_;
   SimulatedLine line_;
   testing::ScopedVariable com2_{"TORVEL_COM2", line_.Device().c_str()};
+  SerialLine node_;
   testing::TempDirectory caller_;
 };
 
-TEST_F(ZmProcessTest, ReceivesTheCallersFileIntoTheDirectory) {
+TEST_F(ZmStandInTest, ReceivesTheCallersFileIntoTheDirectory) {
   const std::string bytes = std::string(5000, 'u') + "\x1a\r\nEnde";
   { std::ofstream(caller_.Path() / "UPLOAD.TXT", std::ios::binary) << bytes; }
   EXPECT_EQ(Transfer({"-c2", "rz", "C:\\TORVEL\\GET"},
@@ -117,7 +114,7 @@ TEST_F(ZmProcessTest, ReceivesTheCallersFileIntoTheDirectory) {
   EXPECT_EQ(tree_.ReadFile("C:\\TORVEL\\GET\\UPLOAD.TXT"), bytes);
 }
 
-TEST_F(ZmProcessTest, AFileThereIsKeptAndAPathFromTheCallerIsRefused) {
+TEST_F(ZmStandInTest, AFileThereIsKeptAndAPathFromTheCallerIsRefused) {
   tree_.WriteFile("C:\\TORVEL\\GET\\UPLOAD.TXT", "alt");
   fs::create_directories(caller_.Path() / "sub");
   { std::ofstream(caller_.Path() / "UPLOAD.TXT") << "neu"; }
@@ -133,7 +130,7 @@ TEST_F(ZmProcessTest, AFileThereIsKeptAndAPathFromTheCallerIsRefused) {
             (std::vector<std::string>{"UPLOAD.TXT"}));
 }
 
-TEST_F(ZmProcessTest, SendsAFileByItsDosName) {
+TEST_F(ZmStandInTest, SendsAFileByItsDosName) {
   tree_.WriteFile("C:\\TORVEL\\BRETTER\\3\\DATEI.ZIP", "PK\x03\x04 Inhalt");
   EXPECT_EQ(Transfer({"-c2", "sz", "C:\\TORVEL\\BRETTER\\3\\DATEI.ZIP"},
                      {"rz", "-q", "-b"}, caller_.Path()),
@@ -141,23 +138,16 @@ TEST_F(ZmProcessTest, SendsAFileByItsDosName) {
   EXPECT_EQ(HostFile(caller_.Path() / "DATEI.ZIP"), "PK\x03\x04 Inhalt");
 }
 
-TEST(ZmArgumentsTest, WrongWordsAndMissingFilesEndWithTheUsageCode) {
+TEST(ZmStandInArgumentsTest, WrongWordsEndWithTheUsageCode) {
   testing::TempTree tree;
   const std::vector<std::vector<std::string>> cases = {
-      {},
-      {"-c2"},
-      {"-c9", "sz", "C:\\TORVEL\\X"},
-      {"-c2", "xz", "C:\\TORVEL\\X"},
-      {"-c2", "sz", "C:\\TORVEL\\FEHLT.ZIP"},
-      {"-c2", "sz", "A", "B"},
-  };
+      {}, {"-c2"}, {"-c9", "sz", "C:\\TORVEL\\X"}, {"sz", "C:\\TORVEL\\X"}};
   for (const std::vector<std::string>& words : cases) {
     ProcessRequest request;
     request.Program = kZm;
     request.Arguments = words;
     request.Output = OutputRedirection{"/dev/null", false};
-    const ProcessResult result = RunProcess(request);
-    EXPECT_EQ(result.ExitCode, 2) << words.size();
+    EXPECT_EQ(RunProcess(request).ExitCode, 2) << words.size();
   }
 }
 
