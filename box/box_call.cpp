@@ -30,6 +30,7 @@ constexpr int kNameTries = 3;
 constexpr int kPasswordTries = 3;
 constexpr int kAnswerSeconds = 60;
 constexpr int kResetSeconds = 5;
+constexpr int kConfigurationStopMs = 5000;
 constexpr std::size_t kHeardKept = 64;
 constexpr uint8_t kEscapeByte = 27;
 constexpr uint16_t kMostCalls = 65535;
@@ -131,6 +132,14 @@ bool WaitForCall(const NodeSettings& node, BoxCall& call) {
     }
     SleepMilliseconds(kCallerPollStep.count());
   }
+}
+
+// The start batch runs the mailbox again at once: the sysop gets time to
+// read why it stopped, and the node does not spin.
+int StopForConfiguration() {
+  WriteLocalLine("Bitte die Einstellungen des Ports prüfen."_cp);
+  SleepMilliseconds(kConfigurationStopMs);
+  return kBoxConfigurationStop;
 }
 
 TUserRecord ApplicantRecord(const NodeSettings& node, std::string_view name) {
@@ -274,7 +283,7 @@ void RunCall(const NodeSettings& node, BoxCall& call) {
     AskContinue(false);
     return;
   }
-  RunMainMenu(node, call);
+  RunMainMenu(node);
 }
 
 // Whatever ended the call - the logoff, a hang-up after the carrier went,
@@ -380,12 +389,12 @@ int RunBox(ProgramContext& context) {
     serial.LocalCall = false;
     if (node.NoModem || !node.ComPortValid) {
       WriteLocalLine("Port " + node.Port + ": kein Modem eingestellt.");
-      return kBoxConfigurationStop;
+      return StopForConfiguration();
     }
     if (!OpenPort(node.BaudRate, node.ComNumber)) {
       WriteLocalLine("Port " + node.Port + ": COM" +
                      LongintToText(node.ComNumber) + " nicht zu öffnen."_cp);
-      return kBoxConfigurationStop;
+      return StopForConfiguration();
     }
     if (!WaitForCall(node, call)) {
       ClosePort();

@@ -61,7 +61,7 @@ int RunBox(ProgramContext& context);
 
 // The menus after the login (box_menus.cpp); returns when the caller
 // chose to log off.
-void RunMainMenu(const NodeSettings& node, BoxCall& call);
+void RunMainMenu(const NodeSettings& node);
 
 // Starts a caller module for the caller through the hand-over files and
 // takes the caller's record back afterwards.

@@ -111,8 +111,4 @@ int CountDownload(const NodeSettings& node) {
   return AddToCounter(node, kDownloadsFile);
 }
 
-int CountUpload(const NodeSettings& node) {
-  return AddToCounter(node, kUploadsFile);
-}
-
 }  // namespace torvel

@@ -2,7 +2,8 @@
 // statistics: LASTRE.TVL (the day the daily counters stand for),
 // CALLS.TVL (calls of that day, and the day's online time), SEIT.TVL (the
 // day the box went online), TVLCALLS.TVL (all calls), DOWNLOAD.DAT and
-// UPLOAD.DAT (all files sent and received).  Each is changed under its
+// UPLOAD.DAT (all files sent and received; this engine sends files
+// only, so UPLOAD.DAT stays as it is).  Each is changed under its
 // lock, so calls ending on several nodes at once are all counted.
 #pragma once
 
@@ -19,7 +20,6 @@ inline constexpr const char* kDailyCallsFile = "CALLS.TVL";
 inline constexpr const char* kOnlineSinceFile = "SEIT.TVL";
 inline constexpr const char* kTotalCallsFile = "TVLCALLS.TVL";
 inline constexpr const char* kDownloadsFile = "DOWNLOAD.DAT";
-inline constexpr const char* kUploadsFile = "UPLOAD.DAT";
 
 // The second line of CALLS.TVL: the day's online minutes, "<n> Min.".
 std::string DailyLoadText(int64_t minutes);
@@ -33,8 +33,7 @@ int32_t DailyLoadMinutes(std::string_view text);
 int CountCall(const NodeSettings& node, std::string_view today,
               int32_t onlineSeconds);
 
-// One more file sent to a caller (DOWNLOAD.DAT) or received (UPLOAD.DAT).
+// One more file sent to a caller (DOWNLOAD.DAT).
 int CountDownload(const NodeSettings& node);
-int CountUpload(const NodeSettings& node);
 
 }  // namespace torvel

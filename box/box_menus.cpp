@@ -425,8 +425,7 @@ void RunCallerModule(const NodeSettings& node, std::string_view program,
     HangUp();
 }
 
-void RunMainMenu(const NodeSettings& node, BoxCall& call) {
-  (void)call;
+void RunMainMenu(const NodeSettings& node) {
   const std::string picture = TreeDirectoryOf(node, "MENUES") + "\\HAUPT";
   for (;;) {
     ClearScreenWithStatusLine();

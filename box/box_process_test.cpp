@@ -443,6 +443,21 @@ TEST_F(BoxProcessTest, RingIsAnsweredAndTheConnectSpeedGoesIntoTheLog) {
   EXPECT_EQ(Stored().Calls.Get(), 9);
 }
 
+TEST_F(BoxProcessTest, NodeWithoutModemIsAConfigurationStop) {
+  auto modem = ZeroRecord<TModemSettings>();
+  modem.ComIndex = 1;
+  modem.BaudIndex = 9;  // no modem on this node
+  Write("TVLMODEM.001", RecordToBytes(modem));
+  ProcessRequest request;
+  request.Program = kBinDir / "BOX";
+  request.Arguments = {"001"};
+  const ProcessResult result = RunProcess(request);
+  ASSERT_TRUE(result.Ran());
+  EXPECT_EQ(result.ExitCode, 1);
+  EXPECT_EQ(line_.CountEvents(simulated_line::kOpened), 0);
+  EXPECT_TRUE(Log().empty());
+}
+
 TEST_F(BoxProcessTest, CarrierLostInTheMenuSavesTheCallerAndLogsTheCall) {
   Write("TVLCALLS.TVL", "41\r\n");
   Write("LASTRE.TVL", "01.01.2000\r\n");
