@@ -443,6 +443,23 @@ TEST_F(BoxProcessTest, RingIsAnsweredAndTheConnectSpeedGoesIntoTheLog) {
   EXPECT_EQ(Stored().Calls.Get(), 9);
 }
 
+TEST_F(BoxProcessTest, CallerWithoutTimeLeftIsLoggedOffAndLogged) {
+  auto tired = caller_;
+  tired.UserName = "OHNE ZEIT";
+  tired.RemainingTime = 0;
+  InsertUserRecord(tired);
+  Start();
+  Answer("Username: ", "ohne zeit\r");
+  Answer("Passwort: ", "geheim\r");
+  ASSERT_TRUE(WaitFor("Tagesonline Zeit erreicht", false));
+  EXPECT_EQ(Finish(), 0);
+  const TUserRecord stored = Stored("OHNE ZEIT");
+  EXPECT_EQ(stored.Calls.Get(), 9);
+  EXPECT_EQ(stored.RemainingTime.Get(), 120);  // the least that is stored
+  ASSERT_EQ(Log().size(), 1u);
+  EXPECT_EQ(Log()[0].PortUser.Get(), "001: OHNE ZEIT");
+}
+
 TEST_F(BoxProcessTest, NodeWithoutModemIsAConfigurationStop) {
   auto modem = ZeroRecord<TModemSettings>();
   modem.ComIndex = 1;
@@ -530,6 +547,17 @@ TEST_F(BoxConsoleTest, SysopAtTheConsoleReadsABoardWithoutPassword) {
   EXPECT_EQ(Stored("SYSOP").Calls.Get(), 9);
   // A session without a time limit leaves the stored time as it was.
   EXPECT_EQ(Stored("SYSOP").RemainingTime.Get(), 1800);
+}
+
+TEST_F(BoxConsoleTest, EscapeWhileWaitingHandsTheNodeToTheConsole) {
+  ASSERT_TRUE(StartBox(""));
+  ASSERT_TRUE(Shows("warte auf einen Anrufer")) << tmux_.Capture();
+  EXPECT_EQ(line_.CountEvents(simulated_line::kOpened), 1);
+  ASSERT_TRUE(tmux_.SendKey("Escape"));
+  ASSERT_TRUE(Ended()) << tmux_.ExitStatus();
+  EXPECT_EQ(Text("SYSOP.001"), "Sysop laden...\r\n");
+  EXPECT_TRUE(Log().empty());
+  EXPECT_FALSE(tree_.Exists(std::string(kProgramm) + "TVLCALLS.TVL"));
 }
 
 TEST_F(BoxConsoleTest, LocalCallerLogsInWithThePasswordHidden) {
