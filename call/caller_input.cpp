@@ -210,8 +210,8 @@ class LineInput {
   Logoff();
 }
 
-// Reads one more key for the cursor sequences the caller's terminal sends
-// (ESC [ A .. D), mapped to the scan codes of the console's cursor keys.
+}  // namespace
+
 uint8_t ReadPickKey() {
   uint8_t key = ReadCallerKey(true, true);
   if (key == kEscape) {
@@ -236,6 +236,8 @@ uint8_t ReadPickKey() {
     key = ReadCallerKey(true, true);
   return key;
 }
+
+namespace {
 
 void DrawPickItem(int x, int y, const std::vector<std::string>& items,
                   int width, int index, bool highlighted) {

@@ -43,6 +43,10 @@ std::string ReadCallerLine(std::string_view prompt,
 // chat.
 uint8_t ReadCallerKey(bool sysopKeys, bool noPurge);
 
+// One key of either side, with the cursor sequences the caller's terminal
+// sends (ESC [ A .. D) mapped to the scan codes of the console's cursor
+// keys ('H' up, 'P' down, 'M' right, 'K' left).
+uint8_t ReadPickKey();
 // The caller picks one of `items` (1-based result) in a box at (x, y).
 int PickFromList(int x, int y, const std::vector<std::string>& items,
                  int width);

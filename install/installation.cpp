@@ -36,6 +36,17 @@ std::string ProgramFile(std::string_view name) {
   return kProgramDir + std::string(name);
 }
 
+// The programs of the package, by the names they are built under.
+const char* const kPackagePrograms[] = {
+    "TORVEL",  "BOX",      "TVL_TOSS", "GATPOL",  "DBF2TVL",  "checker",
+    "TXT2PKT", "CALLSTAT", "DORNAT",   "ORDERS",  "ORDEROFF", "TVLMBD",
+    "USERAPP", "FILEPICK", "KOLBURT",  "NEWLIST", "HOMEDIR"};
+
+// The DOS name a program is started by: upper-cased, with .EXE.
+std::string DosProgramName(std::string_view name) {
+  return UpperCaseText(name) + ".EXE";
+}
+
 class Installer {
  public:
   explicit Installer(const InstallOptions& options) : options_(options) {}
@@ -47,6 +58,7 @@ class Installer {
     WriteSettingsFiles();
     WriteEmptyDataFiles();
     InstallOutsidePrograms();
+    LinkPackagePrograms();
     if (options_.Demo && report_.Ok())
       FillDemo();
     return report_;
@@ -128,8 +140,7 @@ class Installer {
                            : options_.ProgramDirectory;
     const std::pair<const char*, const char*> kPrograms[] = {
         {"torvel-lha", "C:\\TORVEL\\PACKER\\LHA.EXE"},
-        {"torvel-zm", "C:\\TORVEL\\PROTOS\\ZM.EXE"},
-        {"KOLBURT", "C:\\TORVEL\\PROGRAMM\\KOLBURT.EXE"}};
+        {"torvel-zm", "C:\\TORVEL\\PROTOS\\ZM.EXE"}};
     for (auto [name, dosPath] : kPrograms) {
       std::filesystem::path source = std::filesystem::path(from) / name;
       if (GetDosFileInfo(dosPath).Exists)
@@ -140,6 +151,39 @@ class Installer {
           !std::filesystem::copy_file(source, target->Host, error) || error) {
         report_.Errors.push_back("cannot install " + std::string(dosPath) +
                                  " from " + source.string());
+        continue;
+      }
+      report_.Created.push_back(dosPath);
+    }
+  }
+
+  // The programs of the package where the start batch, the console and the
+  // online mailbox start them: \TORVEL\PROGRAMM\<name>.EXE.  They are
+  // links to the built programs, so a rebuilt program is the one that
+  // runs; a program that was not built is left out.
+  void LinkPackagePrograms() {
+    const std::string from = options_.ProgramDirectory.empty()
+                                 ? OwnProgramDirectory()
+                                 : options_.ProgramDirectory;
+    if (from.empty())
+      return;
+    for (const char* name : kPackagePrograms) {
+      const std::filesystem::path source = std::filesystem::path(from) / name;
+      const std::string dosPath = ProgramFile(DosProgramName(name));
+      std::error_code error;
+      if (!std::filesystem::exists(source, error) ||
+          GetDosFileInfo(dosPath).Exists)
+        continue;
+      auto target = ResolveDosPath(dosPath);
+      if (!target) {
+        report_.Errors.push_back("cannot link " + dosPath);
+        continue;
+      }
+      std::filesystem::create_symlink(std::filesystem::absolute(source),
+                                      target->Host, error);
+      if (error) {
+        report_.Errors.push_back("cannot link " + dosPath + " to " +
+                                 source.string() + ": " + error.message());
         continue;
       }
       report_.Created.push_back(dosPath);

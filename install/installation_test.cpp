@@ -4,7 +4,9 @@
 
 #include "base/board_file.h"
 #include "base/port_settings.h"
+#include "base/text_routines.h"
 #include "base/user_file.h"
+#include "platform/dos/dos_path.h"
 #include "platform/dos/find_files.h"
 #include "platform/dos/record_file.h"
 #include "tests/support/temp_directory.h"
@@ -26,6 +28,16 @@ TEST(Installation, DemoTreeHoldsUsersBoardsAndWaitingMail) {
        {"C:\\TORVEL\\PACKER\\LHA.EXE", "C:\\TORVEL\\PROTOS\\ZM.EXE",
         "C:\\TORVEL\\PROGRAMM\\KOLBURT.EXE"})
     EXPECT_TRUE(GetDosFileInfo(program).Exists) << program;
+  // The package's own programs are the built ones, under their DOS names.
+  for (const char* program : {"TORVEL", "TVL_TOSS", "checker", "CALLSTAT"}) {
+    auto host = ResolveDosPath("C:\\TORVEL\\PROGRAMM\\" +
+                               UpperCaseText(program) + ".EXE");
+    ASSERT_TRUE(host && host->Exists) << program;
+    EXPECT_EQ(std::filesystem::canonical(host->Host),
+              std::filesystem::canonical(std::filesystem::path(TORVEL_BIN_DIR) /
+                                         program))
+        << program;
+  }
   // The net password lies in POLL.TVL: the file is the owner's alone.
   auto status =
       std::filesystem::status(target.Path() / "TORVEL/PROGRAMM/POLL.TVL");
@@ -62,7 +74,7 @@ TEST(Installation, MissingStandInsAreReported) {
   InstallOptions options;
   options.ProgramDirectory = empty.Path().string();
   auto report = InstallOnHostDirectory(target.Path(), options);
-  ASSERT_EQ(report.Errors.size(), 3u);
+  ASSERT_EQ(report.Errors.size(), 2u);
   EXPECT_NE(report.Errors[0].find("LHA.EXE"), std::string::npos);
 }
 

@@ -27,3 +27,17 @@ echo "Private mail (C:\\TORVEL\\MAILS):"; ls "$demo/TORVEL/MAILS"
 echo "Boards (C:\\TORVEL\\BRETTER):"; ls -R "$demo/TORVEL/BRETTER"
 echo "Waiting in NET_TMP:"; ls "$demo/TORVEL/NET_TMP"
 echo "Distribution log (PM_STAT.TVL):"; cat "$demo/TORVEL/PROGRAMM/PM_STAT.TVL"
+
+# Then the node starts as its start batch runs it: the sysop console
+# TORVEL on this terminal (Alt-X ends it and the node), the online mailbox
+# BOX when the console hands the node over.
+if [ -t 0 ] && [ -t 1 ]; then
+  echo
+  echo "Starting node 001 (console TORVEL; Alt-X ends it)..."
+  cd "$demo/TORVEL/PROGRAMM"
+  "$top/build/bin/COMMAND" TVLSTART.BAT 001 || true
+else
+  echo
+  echo "No terminal here: start the node yourself with"
+  echo "  cd $demo/TORVEL/PROGRAMM && TORVEL_DRIVES=\"C=$demo\" $top/build/bin/COMMAND TVLSTART.BAT 001"
+fi

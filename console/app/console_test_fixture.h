@@ -29,6 +29,7 @@ class ConsoleTest : public ::testing::Test {
   void SetUp() override {
     InstallOptions options;
     options.Demo = true;
+    options.ProgramDirectory = TORVEL_BIN_DIR;
     InstallReport report = InstallTree(options);
     ASSERT_TRUE(report.Ok()) << report.Errors.front();
     UsePort("001");

@@ -15,6 +15,7 @@
 #include "install/installation.h"
 #include "net/net_program.h"
 #include "net/net_test_fixture.h"
+#include "net/packet_filter.h"
 #include "net/poll/lzh_listing.h"
 #include "net/poll/poll_test_support.h"
 #include "platform/exec/process.h"
@@ -82,7 +83,12 @@ class PollRoad : public NetTest {
     setenv("COMSPEC", (fs::path(TORVEL_BIN_DIR) / "COMMAND").c_str(), 1);
     InitSerialUnit();
     net_.AddUsers({"ANNA"});
-    net_.AddBoard("TVL-NET/TEST", 5);
+    // A board that goes to the server, so the outgoing filter the poll
+    // runs first (DBF2TVL NETMAILS) lets this box's message pass.
+    TBoardRecord board = net_.AddBoard("TVL-NET/TEST", 5);
+    board.Switches = static_cast<uint16_t>(kBoardActiveBit |
+                                           (1u << (kBoardFlagToServer - 1)));
+    net_.Write("bretter.TVL", RecordToBytes(board));
     WriteNodeFiles();
     InstallOptions options;
     options.ProgramDirectory = TORVEL_BIN_DIR;
