@@ -90,9 +90,11 @@ TMenuItem NewSubMenu(std::string name, uint16_t helpCtx,
   return item;
 }
 
+inline namespace menu_items {
 TMenuItem NewLine() {
   return TMenuItem{};
 }
+}  // namespace menu_items
 
 // ----------------------------------------------------------------- TMenuBox
 

@@ -31,7 +31,13 @@ TMenuItem NewItem(std::string name, std::string param, uint16_t keyCode,
                   uint16_t command, uint16_t helpCtx);
 TMenuItem NewSubMenu(std::string name, uint16_t helpCtx,
                      std::vector<TMenuItem> items);
+// The separator line of a menu.  It lives in its own inline namespace: the
+// caller output has a NewLine of its own, and programs that link the
+// window framework and the caller I/O together must not get one symbol
+// for both.
+inline namespace menu_items {
 TMenuItem NewLine();
+}  // namespace menu_items
 
 // The row of top menus.  F10 (the menu command) or Alt with a top menu's
 // hot key opens it; the item's command is then put into the event queue.

@@ -3,10 +3,13 @@
 #include <algorithm>
 
 #include "call/call_state.h"
+#include "console/app/console_mail.h"
 #include "console/app/console_services.h"
 #include "console/app/console_state.h"
 #include "console/app/startup_tasks.h"
 #include "console/dialogs/console_dialogs.h"
+#include "console/mailer/mail_writer.h"
+#include "console/mailer/sysop_mailbox.h"
 #include "console/systems/board_admin.h"
 #include "console/systems/setup_dialogs.h"
 #include "console/systems/systems.h"
@@ -36,6 +39,16 @@ void EditOriginLines() {
   EditOrigin(origin);
   if (ReadOriginFile(kOriginFileName, origin))
     Console().Origin = RecordToBytes(origin);
+  InstallConsoleMailWriter();
+}
+
+// The user administration writes mail as the sysop and leaves the
+// console's user record with the sysop again.
+void UserAdministrationCommand() {
+  ShowUserAdministration(ConsoleNode(), [](const std::string& recipient) {
+    WritePrivateMail(recipient, "");
+  });
+  CallState().User.UserName = ConsoleNode().Setup.SysopName.Get().substr(0, 30);
 }
 
 void ManageSystemsCommand() {
@@ -56,6 +69,7 @@ const std::vector<ConsoleCommandEntry> kTable = {
     {109, [] { EditTransferProtocols(ConsoleNode()); }},
     {110, [] { OpenBoardManagement(ConsoleNode()); }},
     {111, Standby},
+    {115, UserAdministrationCommand},
     {113, LocalLogin},
     {118, PaintSysopScreen},
     {119, PaintLogoffScreen},
@@ -119,8 +133,10 @@ const std::vector<ConsoleCommandEntry> kTable = {
      }},
     {163, CheckMailboxDatabaseCommand},
     {164, [] { Edit("SERIENB.TVL", "Vorlage für den Serienbrief"_cp, 0); }},
+    {165, RunFormLetterDialog},
     {172, [] { EditNetStandardSettings(ConsoleNode()); }},
     {173, [] { EditSwitches(CallState().Switches); }},
+    {174, ShowSysopMailbox},
     {178, SearchUser},
     {181, [] { SetBoardsGlobally(ConsoleNode()); }},
     {182, WriteMonthlyCallerReport},

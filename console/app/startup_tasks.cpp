@@ -10,6 +10,7 @@
 #include "base/text_routines.h"
 #include "base/user_file.h"
 #include "call/call_state.h"
+#include "console/app/console_mail.h"
 #include "console/app/console_services.h"
 #include "console/app/console_start.h"
 #include "console/app/console_state.h"
@@ -402,6 +403,7 @@ void RunStartupTasks() {
     DeleteFileIfExists("002.BAT");
 
   ReadKeptRecords();
+  InstallConsoleMailWriter();
   if (!FileExists("TVLPROT.TVL"))
     WriteOrStop("TVLPROT.TVL", RecordToBytes(DefaultProtocolRecord()));
 
