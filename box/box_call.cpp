@@ -10,6 +10,7 @@
 #include "base/text_routines.h"
 #include "base/user_file.h"
 #include "box/box_counters.h"
+#include "box/box_mail_writer.h"
 #include "call/call_end.h"
 #include "call/call_state.h"
 #include "call/caller_input.h"
@@ -405,6 +406,7 @@ int RunBox(ProgramContext& context) {
     serial.LocalCall = true;
     call.ConnectText = "LOKAL";
   }
+  UseMailModuleWriters(node);
   StoreLoginTime();
   state.LoginTime = GetLoginTime();
   call.LoginDate = GetDateText();

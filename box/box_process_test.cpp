@@ -460,6 +460,46 @@ TEST_F(BoxProcessTest, CallerWithoutTimeLeftIsLoggedOffAndLogged) {
   EXPECT_EQ(Log()[0].PortUser.Get(), "001: OHNE ZEIT");
 }
 
+TEST_F(BoxProcessTest, WritingAPrivateMailRunsTheMailModulesDialogue) {
+  Start();
+  LogIn();
+  Press("Ihre Wahl: ", "s");
+  Press("Ihre Wahl: ", "p");
+  ASSERT_TRUE(WaitFor("nger: "));  // "Empfänger: "
+  line_.SetCarrier(false);
+  EXPECT_EQ(Finish(), 0);
+  EXPECT_EQ(Stored().Calls.Get(), 9);
+  ASSERT_EQ(Log().size(), 1u);
+  EXPECT_EQ(Log()[0].PortUser.Get(), "001: ANNA APFEL");
+  EXPECT_EQ(ReadMailIndex(std::string(kProgramm) + "Tvlmail.TVL").size(), 2u);
+}
+
+TEST_F(BoxProcessTest, CallerWritesAPrivateMailThroughTheMailModule) {
+  Start();
+  LogIn();
+  Press("Ihre Wahl: ", "s");
+  Press("Ihre Wahl: ", "p");
+  Answer("nger: ", "bernd muster\r");
+  Answer("Betreff", "Gruss von Anna\r");
+  Press("ONLINE eintippen", "\r");
+  Press("farbiger Editor", "\r");
+  ASSERT_TRUE(WaitFor("=Hilfe", false));
+  std::this_thread::sleep_for(milliseconds(300));
+  send_("Hallo Bernd!\r\x18");
+  Press("bschicken", "a");
+  Press("Ihre Wahl: ", "g");
+  EXPECT_EQ(Finish(), 0);
+  const std::vector<TMailIndexRecord> mail =
+      ReadMailIndex(std::string(kProgramm) + "Tvlmail.TVL");
+  ASSERT_EQ(mail.size(), 3u);
+  EXPECT_EQ(mail[2].Sender.Get(), "ANNA APFEL");
+  EXPECT_EQ(mail[2].Recipient.Get(), "BERND MUSTER");
+  EXPECT_EQ(mail[2].Subject.Get(), "Gruss von Anna");
+  EXPECT_NE(tree_.ReadFile("C:\\TORVEL\\MAILS\\" + mail[2].FileName.Get())
+                .find("Hallo Bernd!"),
+            std::string::npos);
+}
+
 TEST_F(BoxProcessTest, NodeWithoutModemIsAConfigurationStop) {
   auto modem = ZeroRecord<TModemSettings>();
   modem.ComIndex = 1;

@@ -1,8 +1,8 @@
 // Writing a message from the caller's menu: what the engine needs of the
 // writers of the mail module (a private mail to a user, a message to a
-// board).  The engine holds one writer; until the mail module's writers
-// are joined to it, the standing one tells the caller that writing is not
-// offered on this box.
+// board).  The engine holds one writer (BOX installs the mail module's at
+// its start); without one, the standing writer tells the caller that
+// writing is not offered on this box.
 #pragma once
 
 #include <memory>
