@@ -1,6 +1,7 @@
 #include "base/call_log.h"
 
 #include "platform/dos/dos_file.h"
+#include "platform/dos/file_lock.h"
 #include "platform/dos/record_file.h"
 #include "platform/runtime/program_exit.h"
 #include "platform/text/cp437.h"
@@ -22,6 +23,11 @@ CallLog ReadCallLog(std::string_view dosPath) {
 
 void AppendCallLogRecord(const TCallLogRecord& record,
                          std::string_view dosPath) {
+  // Calls end on several nodes at once: without the lock two appends would
+  // take the same record number and one call would be lost.
+  auto lock = FileLock::Acquire(dosPath);
+  if (!lock)
+    RaiseRunTimeError(lock.Error(), Cp437ToUtf8(dosPath) + ": cannot lock");
   auto file = RecordFile<TCallLogRecord>::Open(dosPath, OpenMode::kReadWrite);
   if (!file && file.Error() == kFileNotFound)
     file = RecordFile<TCallLogRecord>::Open(dosPath, OpenMode::kAppend);

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "tests/support/child_process.h"
 #include "tests/support/temp_tree.h"
 
 namespace torvel {
@@ -65,6 +69,32 @@ TEST(CallLog, MissingLogHasNoCalls) {
   EXPECT_FALSE(log.Exists);
   EXPECT_TRUE(log.Records.empty());
   EXPECT_FALSE(tree.Exists("C:\\TORVEL\\PROGRAMM\\TVLLOG.TVL"));
+}
+
+TEST(CallLog, AppendAfterACutOffRecordKeepsTheLogAligned) {
+  testing::TempTree tree;
+  AppendCallLogRecord(Call("001: ANNA APFEL", "17.05.2024"));
+  const std::string whole = tree.ReadFile("C:\\TORVEL\\PROGRAMM\\TVLLOG.TVL");
+  tree.WriteFile("C:\\TORVEL\\PROGRAMM\\TVLLOG.TVL",
+                 whole + std::string(40, 'x'));
+  AppendCallLogRecord(Call("002: BERND", "17.05.2024"));
+  EXPECT_EQ(tree.ReadFile("C:\\TORVEL\\PROGRAMM\\TVLLOG.TVL").size(), 192u);
+  CallLog log = ReadCallLog();
+  ASSERT_EQ(log.Records.size(), 2u);
+  EXPECT_EQ(log.Records[1].PortUser.Get(), "002: BERND");
+}
+
+TEST(CallLog, CallsEndingOnSeveralNodesAtOnceAreAllKept) {
+  testing::TempTree tree;
+  const std::vector<int> codes = testing::RunChildren(6, [](int node) {
+    for (int i = 0; i < 5; ++i)
+      AppendCallLogRecord(
+          Call("00" + std::to_string(node) + ": ANNA", "17.05.2024"));
+    return 0;
+  });
+  for (int code : codes)
+    EXPECT_EQ(code, 0);
+  EXPECT_EQ(ReadCallLog().Records.size(), 30u);
 }
 
 }  // namespace

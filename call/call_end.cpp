@@ -45,16 +45,6 @@ void EmptyNodeBatch() {
     RaiseRunTimeError(error, batch);
 }
 
-void StoreRemainingTime() {
-  TCallState& state = CallState();
-  // The value of this moment, not of the last check an input loop ran.
-  if (state.TimeCheckOn)
-    UpdateRemainingSeconds();
-  if (state.RemainingSeconds < kLeastStoredSeconds)
-    state.RemainingSeconds = kLeastStoredSeconds;
-  state.User.RemainingTime = state.RemainingSeconds;
-}
-
 void SayGoodbye() {
   SetForeground(kGrey);
   ClearToLineEnd();
@@ -170,6 +160,16 @@ void ShowProtocolChoices(const std::vector<TProtocolRecord>& protocols) {
 }
 
 }  // namespace
+
+void StoreRemainingTime() {
+  TCallState& state = CallState();
+  // The value of this moment, not of the last check an input loop ran.
+  if (state.TimeCheckOn)
+    UpdateRemainingSeconds();
+  if (state.RemainingSeconds < kLeastStoredSeconds)
+    state.RemainingSeconds = kLeastStoredSeconds;
+  state.User.RemainingTime = state.RemainingSeconds;
+}
 
 void Logoff() {
   TCallState& state = CallState();

@@ -13,6 +13,11 @@ namespace torvel {
 [[noreturn]] void Logoff();
 [[noreturn]] void HangUp();
 
+// The caller's remaining time of this moment into the caller's record, at
+// least two minutes, as the logoff stores it; for a program that saves the
+// record at an end that did not go through the logoff.
+void StoreRemainingTime();
+
 // Asks the caller for one of TVLPROT.TVL's protocols and stores its name
 // in the caller's record.
 void ChooseProtocol();
