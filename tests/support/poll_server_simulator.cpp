@@ -110,6 +110,13 @@ void PollServerSimulator::Run() {
     BreakTransfer();
     return;
   }
+  // The receiver starts once the box's sender speaks, so its first frame
+  // cannot arrive while the box is still reading the prompt.
+  auto senderDeadline = steady_clock::now() + kAnswerLimit;
+  while (!stop_ && pending_.empty() && steady_clock::now() < senderDeadline) {
+    pending_ += modem_.TakeData();
+    std::this_thread::sleep_for(milliseconds(2));
+  }
   receiverExit_ =
       Relay({"rz", "-b", "-q", "-R", "-p"}, receiveDirectory_, true);
   if (!script_.Outgoing.empty()) {
