@@ -3,6 +3,7 @@
 #include "console/systems/net_admin_dialogs.h"
 
 #include <algorithm>
+#include <cctype>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -66,10 +67,10 @@ bool EditTextRecord(const std::string& title,
       std::make_unique<TDialog>(TRect(3, 1, 77, rows + 7), std::string(title));
   for (int i = 0; i < rows; ++i) {
     const TextField& field = fields[static_cast<std::size_t>(i)];
-    AddInputLine(*dialog, 24, 2 + i, field.MaxLen,
-                 std::min(field.MaxLen, 44) + 2, 2, field.Label);
+    AddInputLine(*dialog, 28, 2 + i, field.MaxLen,
+                 std::min(field.MaxLen, 42) + 2, 2, field.Label);
   }
-  AddButtons(*dialog, ButtonRow{.Row = rows + 3, .Column = 24, .Gap = 2},
+  AddButtons(*dialog, ButtonRow{.Row = rows + 3, .Column = 28, .Gap = 2},
              {{"~S~peichern", cmOK}, {"~A~bbrechen", cmCancel}});
   dialog->SelectNext(false);
   if (!dialog->SetRecord(record))
@@ -462,7 +463,7 @@ void SetSwitchesOfBoards(const NodeSettings& node) {
     return;
   auto dialog = std::make_unique<TDialog>(
       TRect(8, 3, 72, 19),
-      "BRETT-SCHALTER für "_cp + std::to_string(names.size()) + " Bretter");
+      "BRETT-SCHALTER für "_cp + std::to_string(names.size()) + " Brett(er)");
   AddCluster<TCheckBoxes>(*dialog, TRect(2, 2, 62, 10),
                           "~S~chalter:", SwitchLabels());
   AddCluster<TRadioButtons>(*dialog, TRect(2, 11, 30, 13), "~A~ktion:",
@@ -536,14 +537,17 @@ void ShowGeonetCommands() {
 namespace {
 
 std::optional<TPollSettings> PollSettingsOf(const NodeSettings& node) {
-  auto records = ReadRecordFile<TPollSettings>(ProgramFileOf(node, "POLL.TVL"));
-  if (!records)
-    return std::nullopt;
-  if (records->empty()) {
+  // The settings are the file's first record, as the net program reads
+  // them.
+  const std::string path = ProgramFileOf(node, "POLL.TVL");
+  auto bytes = FileExists(path)
+                   ? ReadWholeFile(path)
+                   : DosResult<std::string>::Failure(kFileNotFound);
+  if (!bytes || bytes->size() < sizeof(TPollSettings)) {
     ErrorBox("NET410-Mailer-Einstellungen fehlen (POLL.TVL) !!");
     return std::nullopt;
   }
-  return records->front();
+  return RecordFromBytes<TPollSettings>(*bytes);
 }
 
 #pragma pack(push, 1)
@@ -649,11 +653,19 @@ void ManageMailboxDatabase(const NodeSettings& node) {
   spec.Title = "MAILBOX-DATENBANK";
   spec.Header =
       PadRight("Mailbox", 30) + " " + PadRight("Telefon", 20) + " PLZ/Ort";
-  spec.Fields = {
-      {"Mailbox-Name:", 50},   {"Sysop:", 50},         {"Co-Sysop:", 50},
-      {"Netze:", 50},          {"Telefon:", 50},       {"PLZ/Ort:", 50},
-      {"Max. Baud:", 50},      {"Online-Zeiten:", 50}, {"Computer:", 50},
-      {"Spezialgebiete:", 50}, {"Online seit:", 50},   {"Software:", 50}};
+  // The words of the caller module that fills the database.
+  spec.Fields = {{"Mailbox-Name:", 50},
+                 {"SYSOP (Realname):", 50},
+                 {"CO-SYSOP:", 50},
+                 {"NETZ(e):", 50},
+                 {"Mailbox-Nummer:", 50},
+                 {"PLZ + Ort:", 50},
+                 {"Maximale Baudrate:", 50},
+                 {"Onlinezeiten:", 50},
+                 {"Soft. für welche Compis:"_cp, 50},
+                 {"Spezial-Gebiet(e):", 50},
+                 {"Online seit (Datum/Jahr):", 50},
+                 {"BBS-Software:", 50}};
   spec.Line = [](const TMailboxRecord& box) {
     return PadRight(box.Name.Get(), 30) + " " + PadRight(box.Phone.Get(), 20) +
            " " + box.Place.Get();
@@ -666,6 +678,8 @@ void ManageMailboxDatabase(const NodeSettings& node) {
       ErrorBox("Der Name der Mailbox fehlt !!");
       return false;
     }
+    // The caller module enters the names in capitals.
+    box.Name = UpperCaseText(box.Name.Get());
     return true;
   };
   ManageRecordFile(spec);

@@ -78,6 +78,11 @@ class NetAdmin : public SystemsTest {
         packets.push_back(tree_.ReadFile("C:\\TORVEL\\NET_TMP\\" + name));
     return packets;
   }
+  void WriteTwoMailboxes() {
+    tree_.WriteFile(kMailboxes, firstBox_ + secondBox_);
+  }
+  const std::string firstBox_ = MailboxImage("ALPHA", "0211");
+  const std::string secondBox_ = MailboxImage("BETA", "0228");
   ScopedCallState callState_;
 };
 
@@ -90,7 +95,7 @@ TEST_F(NetAdmin, NewMailboxesAreStoredInNameOrder) {
   const std::string bytes = tree_.ReadFile(kMailboxes);
   ASSERT_EQ(bytes.size(), 2u * 612);
   TMailboxRecord expected = ZeroRecord<TMailboxRecord>();
-  expected.Name = "alpha";
+  expected.Name = "ALPHA";
   expected.SysopName = "Hans";
   expected.Phone = "0221 123";
   EXPECT_EQ(bytes.substr(0, 612), RecordToBytes(expected));
@@ -99,9 +104,9 @@ TEST_F(NetAdmin, NewMailboxesAreStoredInNameOrder) {
 }
 
 TEST_F(NetAdmin, AnEditedMailboxKeepsTheFieldsNotTyped) {
-  const std::string first = MailboxImage("ALPHA", "0211");
-  const std::string second = MailboxImage("BETA", "0228");
-  tree_.WriteFile(kMailboxes, first + second);
+  WriteTwoMailboxes();
+  const std::string& first = firstBox_;
+  const std::string& second = secondBox_;
   // The phone is the fifth line: clear it and type the new number.
   Keys("DOWN ALT-B TAB TAB TAB TAB CTRL-Y \"0999\" ALT-S ESC");
   ManageMailboxDatabase(node_);
@@ -122,12 +127,10 @@ class MailboxKept : public NetAdmin,
                     public ::testing::WithParamInterface<KeepCase> {};
 
 TEST_P(MailboxKept, FileStaysByteForByte) {
-  const std::string image =
-      MailboxImage("ALPHA", "0211") + MailboxImage("BETA", "0228");
-  tree_.WriteFile(kMailboxes, image);
+  WriteTwoMailboxes();
   Keys(GetParam().Keys);
   ManageMailboxDatabase(node_);
-  EXPECT_EQ(tree_.ReadFile(kMailboxes), image);
+  EXPECT_EQ(tree_.ReadFile(kMailboxes), firstBox_ + secondBox_);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -140,12 +143,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& param) { return std::string(param.param.Label); });
 
 TEST_F(NetAdmin, ConfirmedDeletionTakesOutTheFocusedMailbox) {
-  const std::string first = MailboxImage("ALPHA", "0211");
-  const std::string second = MailboxImage("BETA", "0228");
-  tree_.WriteFile(kMailboxes, first + second);
+  WriteTwoMailboxes();
   Keys("ALT-L ENTER ESC");
   ManageMailboxDatabase(node_);
-  EXPECT_EQ(tree_.ReadFile(kMailboxes), second);
+  EXPECT_EQ(tree_.ReadFile(kMailboxes), secondBox_);
 }
 
 TEST_F(NetAdmin, CutOffMailboxFileIsShownToNobodyAndKept) {
@@ -156,6 +157,42 @@ TEST_F(NetAdmin, CutOffMailboxFileIsShownToNobodyAndKept) {
   EXPECT_TRUE(SnapshotShows("beschädigt"));
   EXPECT_EQ(tree_.ReadFile(kMailboxes), image);
 }
+
+// Every editor meets a file that ends in a cut-off record with a box and
+// leaves it as it is.
+struct DamagedCase {
+  const char* Label;
+  const char* File;
+  std::size_t RecordSize;
+  void (*Run)(const NodeSettings& node);
+};
+
+class DamagedFile : public NetAdmin,
+                    public ::testing::WithParamInterface<DamagedCase> {};
+
+TEST_P(DamagedFile, IsReportedAndNeverRewritten) {
+  const std::string image =
+      RecordFixture(GetParam().RecordSize + GetParam().RecordSize / 2).Bytes();
+  tree_.WriteFile(GetParam().File, image);
+  Keys("CTRL-PRTSC ENTER");
+  GetParam().Run(node_);
+  EXPECT_TRUE(SnapshotShows("beschädigt"));
+  EXPECT_EQ(tree_.ReadFile(GetParam().File), image);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DamagedFile,
+    ::testing::Values(
+        DamagedCase{"NetBoards", kBoards, 479, ManageNetBoards},
+        DamagedCase{"Switches", kBoards, 479, SetSwitchesOfBoards},
+        DamagedCase{"SystemBoards", "C:\\TORVEL\\PROGRAMM\\NETCALL.TVL", 199,
+                    ChooseSystemBoards},
+        DamagedCase{"Suppliers", kSuppliers, 76, ManageSuppliers},
+        DamagedCase{"GoodsGroups", kSuppliers, 76, ManageGoodsGroups},
+        DamagedCase{
+            "BoardRoutine", "C:\\TORVEL\\BRETTER\\7\\TORVEL.TVL", 735,
+            [](const NodeSettings&) { OpenBoardRoutine('C', "7", 0); }}),
+    [](const auto& param) { return std::string(param.param.Label); });
 
 // --- Order system
 // -------------------------------------------------------------
@@ -376,6 +413,10 @@ TEST_F(NetAdmin, PollCancelledOrUnconfiguredLeavesNoRequest) {
   Keys("CTRL-PRTSC ENTER");
   RequestPoll(node_);
   EXPECT_TRUE(SnapshotShows("POLL.TVL"));
+  tree_.WriteFile("C:\\TORVEL\\PROGRAMM\\POLL.TVL", "kurz");
+  Keys("ENTER");
+  RequestPoll(node_);
+  EXPECT_EQ(Program("POLL.TVL"), "kurz");
   WritePoll();
   Keys("ESC");
   RequestPoll(node_);
