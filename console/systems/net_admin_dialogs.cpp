@@ -345,11 +345,22 @@ void ManageNetBoards(const NodeSettings& node) {
     const ListWindowResult chosen = RunListWindow(
         "NETZ-BRETTER",
         PadRight("Brett", 40) + " " + PadLeft("Verz.", 6) + " Herkunft", lines,
-        {{"~B~earbeiten", 2, kEdit}, {"~Z~urück"_cp, 20, kBack}}, layout);
-    if (chosen.Escaped || chosen.Button != kEdit || boards.empty())
+        {{"~B~earbeiten", 2, kEdit},
+         {"~L~öschen"_cp, 20, kDelete},
+         {"~Z~urück"_cp, 36, kBack}},
+        layout);
+    if (chosen.Escaped || chosen.Button == kBack || boards.empty())
       return;
     focus = chosen.Selected;
-    EditNetBoard(node, boards[static_cast<std::size_t>(chosen.Selected)]);
+    const TBoardRecord& board = boards[static_cast<std::size_t>(focus)];
+    if (chosen.Button == kEdit) {
+      EditNetBoard(node, board);
+    } else if (chosen.Button == kDelete &&
+               Confirmed("NETZ-BRETT " + BoardNameOf(board) +
+                         " wirklich löschen ?"_cp)) {
+      // The directory with its messages stays for the reorganisation.
+      DeleteBoard(board, BoardFilePath(node));
+    }
   }
 }
 
@@ -569,8 +580,12 @@ void RequestPoll(const NodeSettings& node) {
   const std::optional<TPollSettings> poll = PollSettingsOf(node);
   if (!poll)
     return;
-  if (!Confirmed("Poll beim Server " + Trim(poll->PollServer.Get()) +
-                 " starten ?"))
+  const std::string server = Trim(poll->PollServer.Get());
+  if (server.empty()) {
+    ErrorBox("Kein Poll-Server eingetragen !!");
+    return;
+  }
+  if (!Confirmed("Poll beim Server " + server + " starten ?"))
     return;
   const std::string request = ProgramFileOf(node, "POLL." + node.Port);
   if (int error = WriteTextFileAtomic(request, {GetDateText()});

@@ -262,6 +262,16 @@ TEST_F(NetAdmin, NetBoardEditorChangesOnlyTheNetBoard) {
   EXPECT_EQ(boards[2].ContentLevel, 3);
 }
 
+TEST_F(NetAdmin, ConfirmedNetBoardDeletionKeepsTheOtherBoards) {
+  WriteBoards({Board("/LOKAL", kBoardText, "1"),
+               Board("/NETZ/A", kBoardNet, "2"),
+               Board("/NETZ/B", kBoardNetFiles, "3")});
+  const std::string before = tree_.ReadFile(kBoards);
+  Keys("ALT-L ESC DOWN ALT-L ENTER ALT-Z");
+  ManageNetBoards(node_);
+  EXPECT_EQ(tree_.ReadFile(kBoards), before.substr(0, 2 * 479));
+}
+
 TEST_F(NetAdmin, NetBoardWithABadLevelIsNotWritten) {
   WriteBoards({Board("/NETZ/A", kBoardNet, "2")});
   const std::string before = tree_.ReadFile(kBoards);
@@ -417,6 +427,12 @@ TEST_F(NetAdmin, PollCancelledOrUnconfiguredLeavesNoRequest) {
   Keys("ENTER");
   RequestPoll(node_);
   EXPECT_EQ(Program("POLL.TVL"), "kurz");
+  TPollSettings noServer = ZeroRecord<TPollSettings>();
+  noServer.OwnNode = "MEINBOX";
+  tree_.WriteFile("C:\\TORVEL\\PROGRAMM\\POLL.TVL", RecordToBytes(noServer));
+  Keys("CTRL-PRTSC ENTER");
+  RequestPoll(node_);
+  EXPECT_TRUE(SnapshotShows("Kein Poll-Server"));
   WritePoll();
   Keys("ESC");
   RequestPoll(node_);
