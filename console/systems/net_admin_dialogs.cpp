@@ -141,8 +141,23 @@ void ManageRecordFile(const RecordFileSpec<Record>& spec) {
     const auto change = [&](auto&& edit) {
       LockedRecords<Record> file(spec.Path, LockMode::kCreateWhenMissing,
                                  FilePermissions::kShared);
-      if (edit(file.Records()))
-        file.Replace();
+      if (!edit(file.Records()))
+        return false;
+      file.Replace();
+      return true;
+    };
+    const auto changeRead = [&](const std::string& before, auto&& edit) {
+      // Only the record as it was read is changed: another node may have
+      // changed the file in the meantime.
+      const bool done = change([&](std::vector<Record>& stored) {
+        if (index >= stored.size() || RecordToBytes(stored[index]) != before)
+          return false;
+        edit(stored);
+        return true;
+      });
+      if (!done)
+        ErrorBox(
+            "Eintrag wurde inzwischen geändert - nichts gespeichert !!"_cp);
     };
     if (chosen.Button == kInsert) {
       Record record = ZeroRecord<Record>();
@@ -162,23 +177,21 @@ void ManageRecordFile(const RecordFileSpec<Record>& spec) {
       if (!EditTextRecord(spec.Title, spec.Fields, record) ||
           (spec.Check && !spec.Check(record)))
         continue;
-      // Written back only over the record as it was read: another node
-      // may have changed the file in the meantime.
-      change([&](std::vector<Record>& stored) {
-        if (index >= stored.size() || RecordToBytes(stored[index]) != before)
-          return false;
-        stored[index] = record;
-        return true;
+      changeRead(before, [&](std::vector<Record>& stored) {
+        // A changed key moves the record to its place.
+        stored.erase(stored.begin() + static_cast<std::ptrdiff_t>(index));
+        if (spec.SortKey)
+          InsertSorted(stored, record, spec.SortKey);
+        else
+          stored.insert(stored.begin() + static_cast<std::ptrdiff_t>(index),
+                        record);
       });
     } else if (chosen.Button == kDelete && index < records->size()) {
       const std::string before = RecordToBytes((*records)[index]);
       if (!Confirmed("Eintrag wirklich löschen ?"_cp))
         continue;
-      change([&](std::vector<Record>& stored) {
-        if (index >= stored.size() || RecordToBytes(stored[index]) != before)
-          return false;
+      changeRead(before, [&](std::vector<Record>& stored) {
         stored.erase(stored.begin() + static_cast<std::ptrdiff_t>(index));
-        return true;
       });
     }
   }

@@ -142,6 +142,17 @@ INSTANTIATE_TEST_SUITE_P(
                                "ALT-E \"   \" ALT-S ENTER ESC"}),
     [](const auto& param) { return std::string(param.param.Label); });
 
+TEST_F(NetAdmin, ARenamedMailboxMovesToItsPlace) {
+  WriteTwoMailboxes();
+  Keys("ALT-B CTRL-Y \"ZETA\" ALT-S ESC");
+  ManageMailboxDatabase(node_);
+  const std::string bytes = tree_.ReadFile(kMailboxes);
+  ASSERT_EQ(bytes.size(), 2u * 612);
+  EXPECT_EQ(bytes.substr(0, 612), secondBox_);
+  EXPECT_EQ(Name(bytes, 612), "ZETA");
+  EXPECT_EQ(bytes.substr(612 + 51), firstBox_.substr(51));
+}
+
 TEST_F(NetAdmin, ConfirmedDeletionTakesOutTheFocusedMailbox) {
   WriteTwoMailboxes();
   Keys("ALT-L ENTER ESC");
