@@ -786,9 +786,10 @@ void ManageGoodsGroups(const NodeSettings& node) {
 // ------------------------------------------------------------------
 
 void OpenBoardRoutine(char drive, std::string_view directory, int small) {
-  // The directory comes from the task file: only a board number names one.
+  // The directory comes from a board record named in the task file: only
+  // one plain directory name below \TORVEL\BRETTER is opened.
   const std::string dir = Trim(directory);
-  if (dir.empty() || !IsAllDigits(dir) || dir.size() > 8 ||
+  if (!IsValidSystemName(dir) ||
       !std::isalpha(static_cast<unsigned char>(drive)))
     return;
   const std::string boardDir =
