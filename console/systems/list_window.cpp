@@ -69,6 +69,9 @@ ListWindowResult RunListWindow(const std::string& title,
       layout.Marking));
   list->NewList(items);
   list->Marks.assign(items.size(), false);
+  if (layout.StartMarks.size() == items.size())
+    list->Marks = layout.StartMarks;
+  list->FocusItemNum(layout.StartFocus);
   for (const ListWindowButton& button : buttons) {
     const int width = static_cast<int>(button.Title.size()) + 4;
     dialog->Insert(std::make_unique<TButton>(

@@ -21,6 +21,8 @@ struct ListWindowLayout {
   int Rows = 10;
   int ButtonRow = 17;
   bool Marking = false;
+  std::vector<bool> StartMarks{};  // marking lists: one per item, or none
+  int StartFocus = 0;              // the line focused first
 };
 
 struct ListWindowResult {

@@ -16,6 +16,7 @@
 #include "call/call_state.h"
 #include "console/systems/dialog_parts.h"
 #include "console/systems/list_window.h"
+#include "console/systems/net_admin_dialogs.h"
 #include "console/systems/systems.h"
 #include "mail/packet_publish.h"
 #include "mail/text_file_packet.h"
@@ -243,24 +244,8 @@ void SendServerRequest(const NodeSettings& node,
 }
 
 void ShowNodeList(const NodeSettings& node, const std::string& gate) {
-  std::vector<std::string> lines;
-  TDbfFile table;
-  table.Name = ServerDirectory(node, gate) + "\\NODES.DBF";
-  const int32_t count = DbfRecordCount(table.Name);
-  if (count > 0 && DbfOpen(table) == 0) {
-    for (int32_t n = 1; n <= count; ++n) {
-      if (DbfGoto(table, n) != 0)
-        break;
-      std::string line;
-      for (const TDbfField& field : table.Fields) {
-        const std::string value = Trim(DbfGetField(table, field.Name.Get()));
-        if (!value.empty())
-          line += (line.empty() ? "" : "  ") + value;
-      }
-      lines.push_back(line.substr(0, 78));
-    }
-    DbfClose(table);
-  }
+  const std::vector<std::string> lines =
+      DbaseTableLines(ServerDirectory(node, gate) + "\\NODES.DBF");
   RunListWindow("NODELISTE des SERVERs: " + gate, "", lines,
                 {{"Zurück"_cp, 3, kBackToList}});
 }

@@ -10,24 +10,12 @@
 #include <string>
 #include <string_view>
 
+#include "base/order_catalogue.h"
 #include "platform/text/record_fields.h"
 
 namespace torvel {
 
 #pragma pack(push, 1)
-
-// One supplier, in the order the sysop entered them.
-struct TSupplierRecord {
-  PascalString<50> Name;         //  0  shown in lists and the catalogue
-  PascalString<20> MailAddress;  // 51  without '@' the own node is added
-  PascalString<3> FileCode;      // 72  stem of <code>.WAR and the articles
-};
-
-// One goods group of a supplier.
-struct TGoodsGroupRecord {
-  PascalString<20> Name;           //  0
-  PascalString<3> ArticleFileExt;  // 21  the group's file <code>.<ext>
-};
 
 // One article.  A description line that starts with '#' names, behind
 // the '#', a text file with further information.
@@ -48,11 +36,6 @@ struct TOrderLine {
 
 #pragma pack(pop)
 
-static_assert(IsRecordImage<TSupplierRecord, 76>);
-static_assert(offsetof(TSupplierRecord, MailAddress) == 51);
-static_assert(offsetof(TSupplierRecord, FileCode) == 72);
-static_assert(IsRecordImage<TGoodsGroupRecord, 25>);
-static_assert(offsetof(TGoodsGroupRecord, ArticleFileExt) == 21);
 static_assert(IsRecordImage<TArticleRecord, 248>);
 static_assert(offsetof(TArticleRecord, Description) == 21);
 static_assert(offsetof(TArticleRecord, Price) == 226);
@@ -62,12 +45,7 @@ static_assert(offsetof(TOrderLine, Description) == 21);
 static_assert(offsetof(TOrderLine, Quantity) == 62);
 static_assert(offsetof(TOrderLine, UnitPrice) == 64);
 
-inline constexpr std::string_view kSupplierFileName = "ANBIETER.TVL";
-
-// <code>.WAR, <code>.<ext>, BESTELL.<port>.
-std::string GoodsGroupFileName(const TSupplierRecord& supplier);
-std::string ArticleFileName(const TSupplierRecord& supplier,
-                            const TGoodsGroupRecord& group);
+// BESTELL.<port>.
 std::string OrderLineFileName(std::string_view port);
 
 }  // namespace torvel

@@ -16,15 +16,6 @@ std::string OrderLineFileName(std::string_view port) {
   return "BESTELL." + std::string(port);
 }
 
-std::string GoodsGroupFileName(const TSupplierRecord& supplier) {
-  return supplier.FileCode.Get() + ".WAR";
-}
-
-std::string ArticleFileName(const TSupplierRecord& supplier,
-                            const TGoodsGroupRecord& group) {
-  return supplier.FileCode.Get() + "." + group.ArticleFileExt.Get();
-}
-
 std::string FormatMoney(double value) {
   return RealToText(value, 6, 2);
 }
