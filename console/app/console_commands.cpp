@@ -11,6 +11,7 @@
 #include "console/mailer/mail_writer.h"
 #include "console/mailer/sysop_mailbox.h"
 #include "console/systems/board_admin.h"
+#include "console/systems/net_admin_dialogs.h"
 #include "console/systems/setup_dialogs.h"
 #include "console/systems/systems.h"
 #include "platform/text/cp_literal.h"
@@ -70,6 +71,7 @@ const std::vector<ConsoleCommandEntry> kTable = {
     {110, [] { OpenBoardManagement(ConsoleNode()); }},
     {111, Standby},
     {115, UserAdministrationCommand},
+    {112, ShowGeonetCommands},
     {113, LocalLogin},
     {118, PaintSysopScreen},
     {119, PaintLogoffScreen},
@@ -126,6 +128,8 @@ const std::vector<ConsoleCommandEntry> kTable = {
     {156, [] { View("BERICHT.TVL"); }},
     {157, DeleteBoardsByName},
     {158, EditOriginLines},
+    {159, [] { ManageNetBoards(ConsoleNode()); }},
+    {160, [] { RequestPoll(ConsoleNode()); }},
     {162,
      [] {
        ViewLogWithDeletion("NET_BIN.TVL",
@@ -137,6 +141,7 @@ const std::vector<ConsoleCommandEntry> kTable = {
     {172, [] { EditNetStandardSettings(ConsoleNode()); }},
     {173, [] { EditSwitches(CallState().Switches); }},
     {174, ShowSysopMailbox},
+    {175, [] { ShowNetBoxes(OnNodeDrive(":\\TORVEL\\PROGRAMM\\NODES.DBF")); }},
     {178, SearchUser},
     {181, [] { SetBoardsGlobally(ConsoleNode()); }},
     {182, WriteMonthlyCallerReport},
@@ -156,16 +161,22 @@ const std::vector<ConsoleCommandEntry> kTable = {
     {199, [] { View("REQUEST.TVL"); }},
     {200, FaxViewer},
     {201, [] { View("DOWNLOAD.TVL"); }},
-    {210, [] { View("GEONET.TXT"); }},
     {203, ManageSystemsCommand},
+    {204, [] { ManageMailboxDatabase(ConsoleNode()); }},
+    {205, [] { ApplyAsPointOrNode(ConsoleNode()); }},
+    {209, [] { ChooseSystemBoards(ConsoleNode()); }},
+    {210, [] { View("GEONET.TXT"); }},
     {211, [] { View("UPLOAD.TVL"); }},
     {212, EditDatabaseAreas},
     {213, ShowDatabaseMenu},
+    {214, [] { SetSwitchesOfBoards(ConsoleNode()); }},
     {215, NewsProgram},
     {216, ListUserAddresses},
     {217, DeleteSysopSystemMail},
     {218, [] { Edit("LOGIN.INI", "EXTERNE PROGRAMME beim LOGIN", 39); }},
     {219, [] { Edit("LOGOFF.INI", "EXTERNE PROGRAMME beim LOGOFF", 39); }},
+    {223, [] { ManageSuppliers(ConsoleNode()); }},
+    {224, [] { ManageGoodsGroups(ConsoleNode()); }},
     {225, ProgramSearch},
     {226, TerminalProgram},
     {229, [] { Edit("BOX.INI", "Einrichten von Spezialzugängen"_cp, 125); }},

@@ -4,6 +4,7 @@
 #include "console/app/console_dialogs.h"
 #include "console/app/console_state.h"
 #include "console/dialogs/console_dialogs.h"
+#include "console/systems/net_admin_dialogs.h"
 #include "console/systems/setup_dialogs.h"
 
 namespace torvel {
@@ -38,6 +39,7 @@ void InstallDefaultServices(ConsoleServices& services) {
     EditNetStandardSettings(ConsoleNode());
   };
   services.EditFileEntry = EditFileEntry;
+  services.OpenBoardRoutine = OpenBoardRoutine;
 }
 
 }  // namespace torvel

@@ -41,6 +41,12 @@ class ConsoleTest : public ::testing::Test {
     Services().ShowErrorBox = [this](std::string_view text) {
       Errors.push_back(std::string(text));
     };
+    // The board routine's window has tests of its own.
+    Services().OpenBoardRoutine = [this](char drive, std::string_view directory,
+                                         int) {
+      BoardRoutines.push_back(std::string(1, drive) + ":" +
+                              std::string(directory));
+    };
     app_ = std::make_unique<TestApp>();
     app_->Init();
   }
@@ -100,6 +106,7 @@ class ConsoleTest : public ::testing::Test {
   }
 
   std::vector<std::string> Viewed;
+  std::vector<std::string> BoardRoutines;
   std::vector<std::string> Errors;
 
   TempTree tree_;

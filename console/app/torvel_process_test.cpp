@@ -120,6 +120,10 @@ TEST_F(TorvelProcess, TheFilesPickedInFilepickGoIntoTheBoard) {
   ASSERT_TRUE(Shows("nun nach dem Einfügen ins Brett löschen ?"))
       << tmux_.Capture();
   ASSERT_TRUE(tmux_.SendKey("Enter"));
+  // Then the board routine shows the board's contents with the new entry.
+  ASSERT_TRUE(Shows("BRETT-INHALT:")) << tmux_.Capture();
+  EXPECT_TRUE(Shows("SPIEL.ZIP")) << tmux_.Capture();
+  ASSERT_TRUE(tmux_.SendKey("Escape"));
   ASSERT_TRUE(Shows("F1 Hilfe  F10 Menü")) << tmux_.Capture();
   EXPECT_TRUE(WaitUntil([&] {
     return !std::filesystem::exists(Program("TVLT.001"));
