@@ -25,6 +25,7 @@
 #include "platform/dos/text_file.h"
 #include "platform/runtime/program_exit.h"
 #include "platform/text/cp_literal.h"
+#include "ui/application_palette.h"
 #include "ui/dialogs.h"
 #include "ui/message_box.h"
 #include "ui/program.h"
@@ -543,6 +544,35 @@ void ShowPortUsage(const NodeSettings& node) {
                 " Port Node-Name            Lw. COM   Baudrate    Adresse "
                 "IRQ",
                 PortUsageLines(node), {{"Zurück"_cp, 3, 1}});
+}
+
+void LoadColourSetting(const NodeSettings& node) {
+  const auto stored =
+      WholeRecordsIfPresent<U16>(ProgramFileOf(node, kColourFileName));
+  const unsigned choice = stored.empty() ? 0u : stored.front().Get();
+  SetApplicationPalette(choice <= apMonochrome
+                            ? static_cast<ApplicationPalette>(choice)
+                            : apColor);
+}
+
+bool EditColourSetting(const NodeSettings& node) {
+  U16 choice{};
+  choice = static_cast<uint16_t>(GetApplicationPalette());
+  auto dialog =
+      std::make_unique<TDialog>(TRect(24, 6, 56, 16), "Farbeinstellung");
+  AddCluster<TRadioButtons>(*dialog, TRect(3, 3, 29, 6), "~B~ildschirm:",
+                            {"Farbe", "Schwarz/Weiß"_cp, "Monochrom"});
+  AddButtons(*dialog, ButtonRow{.Row = 7, .Column = 2, .WithDefault = true},
+             {{"~S~peichern", cmOK}, {"~A~bbrechen", cmCancel}});
+  dialog->SelectNext(false);
+  if (RunDataDialog(std::move(dialog), choice) == cmCancel)
+    return false;
+  WriteRecordBytesOrRaise(ProgramFileOf(node, kColourFileName),
+                          RecordToBytes(choice));
+  LoadColourSetting(node);
+  if (Application != nullptr)
+    Application->Redraw();
+  return true;
 }
 
 bool DeleteCallLog(const NodeSettings& node) {

@@ -1,9 +1,10 @@
 // The console's administration of the nodes and the box around them: the
 // node list TVLPORTS.TVL, the UART table ADR&IRQ.TVL, which node uses which
-// COM port, the timed system events, the deletion of the call log, the defaults
-// of the door file DORINFO.DEF and the list of the download counts of the file
-// boards. Every file is read as far as it holds whole records (a damaged one
-// never stops the console) and written whole, only when the sysop saves.
+// COM port, the console's colours, the timed system events, the deletion of the
+// call log, the defaults of the door file DORINFO.DEF and the list of the
+// download counts of the file boards. Every file is read as far as it holds
+// whole records (a damaged one never stops the console) and written whole, only
+// when the sysop saves.
 #pragma once
 
 #include <string_view>
@@ -28,6 +29,14 @@ void ShowPortUsage(const NodeSettings& node);
 // The timed events of the box (EVENTS.TVL) with insert, edit and delete;
 // a start is kept as HH:MM:SS.
 void EditSystemEvents(const NodeSettings& node);
+
+// The console's colours (FARBEN.TVL, one word: 0 colour, 1 black and
+// white, 2 monochrome).  The dialog saves and shows the choice at once;
+// the loader sets the stored one at the console's start (colour when the
+// file is missing or holds no valid choice).
+inline constexpr std::string_view kColourFileName = "FARBEN.TVL";
+bool EditColourSetting(const NodeSettings& node);
+void LoadColourSetting(const NodeSettings& node);
 
 // Empties TVLLOG.TVL after the sysop's yes; true when it was emptied.
 bool DeleteCallLog(const NodeSettings& node);

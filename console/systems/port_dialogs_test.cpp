@@ -12,6 +12,7 @@
 #include "console/systems/systems_test_fixture.h"
 #include "platform/text/cp_literal.h"
 #include "tests/support/record_fixture.h"
+#include "ui/application_palette.h"
 
 namespace torvel::testing {
 namespace {
@@ -258,6 +259,55 @@ TEST_F(PortDialogs, EventsAreLeftOnEscAndDeletedAfterTheQuestion) {
   EditSystemEvents(node_);
   EXPECT_TRUE(SnapshotShows("Event Nachts wirklich löschen ?"));
   EXPECT_EQ(tree_.ReadFile(kEvents), second);
+}
+
+// --- FARBEN.TVL -----------------------------------------------------------
+
+class ColourSetting : public SystemsTest {
+ protected:
+  void TearDown() override {
+    SetApplicationPalette(apColor);
+    SystemsTest::TearDown();
+  }
+  static constexpr const char* kColours = "C:\\TORVEL\\PROGRAMM\\FARBEN.TVL";
+};
+
+TEST_F(ColourSetting, MonochromeIsStoredAndShownAtOnce) {
+  Keys("DOWN DOWN ENTER CTRL-PRTSC");
+  EXPECT_TRUE(EditColourSetting(node_));
+  EXPECT_EQ(tree_.ReadFile(kColours), std::string("\x02\x00", 2));
+  EXPECT_EQ(GetApplicationPalette(), apMonochrome);
+  // The desktop drawn again: no colour is left on the screen.
+  RunUntilKeysEnd();
+  ASSERT_EQ(app_->Attributes.size(), 1u);
+  for (int y = 0; y < 25; ++y)
+    for (int x = 0; x < 80; ++x) {
+      const uint8_t a = ShotCell(0, x, y).Attribute & 0x7F;
+      EXPECT_TRUE(a == 0x07 || a == 0x0F || a == 0x70 || a == 0x7F ||
+                  a == 0x00 || a == 0x08)
+          << x << "," << y << ": " << int{a};
+    }
+}
+
+TEST_F(ColourSetting, EscKeepsTheFileAndTheColours) {
+  tree_.WriteFile(kColours, std::string("\x01\x00", 2));
+  LoadColourSetting(node_);
+  EXPECT_EQ(GetApplicationPalette(), apBlackWhite);
+  Keys("UP ESC");
+  EXPECT_FALSE(EditColourSetting(node_));
+  EXPECT_EQ(tree_.ReadFile(kColours), std::string("\x01\x00", 2));
+  EXPECT_EQ(GetApplicationPalette(), apBlackWhite);
+}
+
+TEST_F(ColourSetting, DamagedFileGivesColour) {
+  for (const std::string& bytes :
+       {std::string("\x07\x00", 2), std::string("\x01", 1)}) {
+    SetApplicationPalette(apMonochrome);
+    tree_.WriteFile(kColours, bytes);
+    LoadColourSetting(node_);
+    EXPECT_EQ(GetApplicationPalette(), apColor);
+    EXPECT_EQ(tree_.ReadFile(kColours), bytes);
+  }
 }
 
 // --- TVLLOG.TVL -----------------------------------------------------------
