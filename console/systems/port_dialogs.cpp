@@ -519,7 +519,7 @@ void EditSystemEvents(const NodeSettings& node) {
           }});
 }
 
-bool EditPortAddresses(const NodeSettings& node) {
+bool EditPortAddresses(NodeSettings& node) {
   const std::string path = ProgramFileOf(node, "ADR&IRQ.TVL");
   auto table = ReadPortTable(path);
   TAddressDialogData data{};
@@ -536,6 +536,7 @@ bool EditPortAddresses(const NodeSettings& node) {
     return false;
   WriteRecordBytesOrRaise(path, BytesOfRecords(std::vector<TPortAddress>(
                                     table.begin(), table.end())));
+  node.PortTable = table;
   return true;
 }
 

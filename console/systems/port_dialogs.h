@@ -19,8 +19,9 @@ namespace torvel {
 void EditNetworkPorts(const NodeSettings& node);
 
 // The eight UARTs of ADR&IRQ.TVL (base address in hexadecimal, IRQ 0..7);
-// the node's own COM port is named in the title.  True when saved.
-bool EditPortAddresses(const NodeSettings& node);
+// the node's own COM port is named in the title.  True when saved; the
+// node's port table then holds the saved one.
+bool EditPortAddresses(NodeSettings& node);
 
 // Which node uses which COM port with its speed and UART; two nodes on one
 // port with a modem are marked.

@@ -162,6 +162,8 @@ TEST_F(PortDialogs, UartTableChangesOnlyWhatWasTyped) {
   expected[1].second = 5;
   expected[2].first = 0x2E0;
   EXPECT_EQ(tree_.ReadFile(kAddresses), AddressImage(expected));
+  EXPECT_EQ(node_.PortTable[1].Irq, 5);
+  EXPECT_EQ(node_.PortTable[2].Base.Get(), 0x2E0);
 }
 
 TEST_F(PortDialogs, UartTableRefusesBadValuesAndNamesThePort) {
