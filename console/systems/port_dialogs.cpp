@@ -308,7 +308,7 @@ struct TDorinfoData {
   PascalString<2> Fossil;
 };
 #pragma pack(pop)
-constexpr int kDorinfoLines = 13;
+constexpr std::size_t kDorinfoLines = 13;
 
 std::vector<std::string> DefaultDorinfoLines(const NodeSettings& node) {
   const std::string sysop = Trim(node.Setup.SysopName.Get());
@@ -344,53 +344,43 @@ std::vector<std::string> ReadDorinfoLines(const std::string& path,
   return lines;
 }
 
-template <typename Field>
-void TakeLine(Field& field, const std::string& line, std::string*& out,
-              bool toRecord) {
-  if (toRecord)
-    field = line;
-  else
-    *out++ = field.Get();
-}
-
-// The data record's fields in file order.
-void MapDorinfo(TDorinfoData& data, std::vector<std::string>& lines,
-                bool toRecord) {
-  lines.resize(kDorinfoLines);
-  std::string* out = lines.data();
-  std::size_t i = 0;
-  auto take = [&](auto& field) { TakeLine(field, lines[i++], out, toRecord); };
-  take(data.BoxName);
-  take(data.SysopFirstName);
-  take(data.SysopLastName);
-  take(data.ComPort);
-  take(data.BaudLine);
-  take(data.Network);
-  take(data.CallerFirstName);
-  take(data.CallerLastName);
-  take(data.City);
-  take(data.Graphics);
-  take(data.Level);
-  take(data.Minutes);
-  take(data.Fossil);
+// Calls `f` on each field of the data record, in the order of the file's
+// lines.
+template <typename Visit>
+void ForEachDorinfoField(TDorinfoData& data, Visit&& f) {
+  f(data.BoxName);
+  f(data.SysopFirstName);
+  f(data.SysopLastName);
+  f(data.ComPort);
+  f(data.BaudLine);
+  f(data.Network);
+  f(data.CallerFirstName);
+  f(data.CallerLastName);
+  f(data.City);
+  f(data.Graphics);
+  f(data.Level);
+  f(data.Minutes);
+  f(data.Fossil);
 }
 
 std::unique_ptr<TDialog> MakeDorinfoDialog() {
   auto dialog =
       std::make_unique<TDialog>(TRect(2, 1, 78, 20), "Standard DORINFO.DEF");
-  TDialog& d = *dialog;
-  const std::vector<std::pair<std::string, int>> lines = {
-      {"~B~ox-Name:", 40},       {"Sysop-~V~orname:", 20},
-      {"Sysop-~N~achname:", 20}, {"~S~chnittstelle:", 5},
-      {"Baud~r~ate-Zeile:", 20}, {"Ne~t~zwerk:", 3},
-      {"User-Vorname:", 20},     {"User-Nachname:", 20},
-      {"~W~ohnort:", 30},        {"~G~rafik (0-2):", 1},
-      {"~L~evel:", 5},           {"~M~inuten:", 5},
-      {"~F~OSSIL (-1/0):", 2}};
-  int y = 2;
-  for (const auto& [label, maxLen] : lines)
-    AddInputLine(d, 22, y++, maxLen, maxLen + 2, 2, label);
-  AddSaveCancel(d, 16);
+  const char* const labels[kDorinfoLines] = {
+      "~B~ox-Name:",      "Sysop-~V~orname:",  "Sysop-~N~achname:",
+      "~S~chnittstelle:", "Baud~r~ate-Zeile:", "Ne~t~zwerk:",
+      "User-Vorname:",    "User-Nachname:",    "~W~ohnort:",
+      "~G~rafik (0-2):",  "~L~evel:",          "~M~inuten:",
+      "~F~OSSIL (-1/0):"};
+  TDorinfoData shape{};
+  std::size_t line = 0;
+  ForEachDorinfoField(shape, [&](auto& field) {
+    const int maxLen = static_cast<int>(field.kCapacity);
+    AddInputLine(*dialog, 22, 2 + static_cast<int>(line), maxLen, maxLen + 2, 2,
+                 labels[line]);
+    ++line;
+  });
+  AddSaveCancel(*dialog, 16);
   return dialog;
 }
 
@@ -597,13 +587,12 @@ bool EditDorinfoDefaults(const NodeSettings& node) {
   const std::string path = ProgramFileOf(node, kDorinfoFileName);
   std::vector<std::string> lines = ReadDorinfoLines(path, node);
   TDorinfoData data = ZeroRecord<TDorinfoData>();
-  MapDorinfo(data, lines, true);
+  std::size_t i = 0;
+  ForEachDorinfoField(data, [&](auto& field) { field = lines[i++]; });
   if (RunDataDialog(MakeDorinfoDialog(), data) == cmCancel)
     return false;
-  MapDorinfo(data, lines, false);
   std::string text;
-  for (const std::string& line : lines)
-    text += line + "\r\n";
+  ForEachDorinfoField(data, [&](auto& field) { text += field.Get() + "\r\n"; });
   WriteRecordBytesOrRaise(path, text);
   return true;
 }
