@@ -64,9 +64,9 @@ std::unique_ptr<TDialog> MakePortDialog() {
       TRect(2, 6, 76, 7),
       "Laufwerks-Zuordnung (Laufwerk: so sieht es dieser Node):"));
   for (int i = 0; i < 26; ++i) {
-    const int x = 2 + (i % 13) * 5;
-    const int y = 8 + (i / 13) * 2;
-    AddInputLine(d, x + 2, y, 1, 3, x,
+    const int x = 2 + (i % 9) * 8;
+    const int y = 8 + i / 9;
+    AddInputLine(d, x + 4, y, 1, 3, x,
                  std::string(1, static_cast<char>('A' + i)) + ":");
   }
   AddSaveCancel(d, 12);
