@@ -4,6 +4,7 @@
 #include <array>
 
 #include "platform/keyboard/key_pair.h"
+#include "ui/application_palette.h"
 
 namespace torvel {
 
@@ -203,11 +204,11 @@ uint8_t PaletteAttribute(WindowPalette palette, ColourRole role) {
   const RoleColours& colours = kRoleColours[static_cast<std::size_t>(role)];
   switch (palette) {
     case wpBlueWindow:
-      return colours.Blue;
+      return ApplyApplicationPalette(colours.Blue);
     case wpCyanWindow:
-      return colours.Cyan;
+      return ApplyApplicationPalette(colours.Cyan);
     default:
-      return colours.Gray;
+      return ApplyApplicationPalette(colours.Gray);
   }
 }
 

@@ -14,7 +14,7 @@
 #include "base/record_access.h"
 #include "base/text_routines.h"
 #include "console/systems/dialog_parts.h"
-#include "console/systems/list_window.h"
+#include "console/systems/record_list.h"
 #include "platform/dos/dos_file.h"
 #include "platform/dos/record_file.h"
 #include "platform/text/cp_literal.h"
@@ -247,59 +247,35 @@ bool EditExternalPrograms(const NodeSettings& node) {
 
 void EditTransferProtocols(const NodeSettings& node) {
   const std::string path = ProgramFileOf(node, "TVLPROT.TVL");
-  enum : int { kEdit = 1, kInsert = 2, kDelete = 3, kBack = 4 };
-  while (true) {
-    if (!GetDosFileInfo(path).Exists)
-      WriteAllRecordsOrRaise(path, {DefaultProtocolRecord()});
-    std::vector<TProtocolRecord> protocols = LoadProtocols(node);
-    std::vector<std::string> lines;
-    for (const TProtocolRecord& protocol : protocols)
-      lines.push_back(PadRight(protocol.ProtocolName.Get(), 12) +
-                      protocol.SendCommand.Get());
-    const ListWindowResult result = RunListWindow(
-        "Binäre Übertragungsprotokolle"_cp, " Name:       Senden:", lines,
-        {{"Bearbeiten", 3, kEdit},
-         {"Einfügen"_cp, 18, kInsert},
-         {"Löschen"_cp, 31, kDelete},
-         {"Zurück"_cp, 44, kBack}});
-    if (result.Escaped || result.Button == kBack)
-      return;
-    const bool selected =
-        result.Selected >= 0 &&
-        static_cast<std::size_t>(result.Selected) < protocols.size();
-    const auto index = static_cast<std::size_t>(result.Selected);
-    TProtocolRecord record = ZeroRecord<TProtocolRecord>();
-    switch (result.Button) {
-      case kInsert:
-        if (RunRecordDialog(MakeProtocolDialog(), record) != cmCancel &&
-            !record.ProtocolName.Empty()) {
-          protocols.push_back(record);
-          WriteAllRecordsOrRaise(path, protocols);
-        }
-        break;
-      case kEdit:
-        if (selected) {
-          record = protocols[index];
-          if (RunRecordDialog(MakeProtocolDialog(), record) != cmCancel) {
-            protocols[index] = record;
-            WriteAllRecordsOrRaise(path, protocols);
-          }
-        }
-        break;
-      case kDelete:
-        if (selected &&
-            MessageBox("Protokoll " + protocols[index].ProtocolName.Get() +
-                           " wirklich löschen ?"_cp,
-                       mfConfirmation | mfOKCancel) == cmOK) {
-          protocols.erase(protocols.begin() +
-                          static_cast<std::ptrdiff_t>(index));
-          WriteAllRecordsOrRaise(path, protocols);
-        }
-        break;
-      default:
-        break;
-    }
-  }
+  if (!GetDosFileInfo(path).Exists)
+    WriteAllRecordsOrRaise(path, {DefaultProtocolRecord()});
+  EditRecordList<TProtocolRecord>(RecordListSpec<TProtocolRecord>{
+      .Path = path,
+      .Title = "Binäre Übertragungsprotokolle"_cp,
+      .Header = " Name:       Senden:",
+      .Line =
+          [](const TProtocolRecord& protocol) {
+            return PadRight(protocol.ProtocolName.Get(), 12) +
+                   protocol.SendCommand.Get();
+          },
+      .New =
+          [](const std::vector<TProtocolRecord>&) {
+            return ZeroRecord<TProtocolRecord>();
+          },
+      .Edit =
+          [](TProtocolRecord& protocol, const std::vector<TProtocolRecord>&) {
+            TProtocolRecord edited = protocol;
+            if (RunRecordDialog(MakeProtocolDialog(), edited) == cmCancel ||
+                edited.ProtocolName.Empty())
+              return false;
+            protocol = edited;
+            return true;
+          },
+      .DeleteQuestion =
+          [](const TProtocolRecord& protocol) {
+            return "Protokoll " + protocol.ProtocolName.Get() +
+                   " wirklich löschen ?"_cp;
+          }});
 }
 
 }  // namespace torvel
