@@ -7,6 +7,7 @@
 #include "base/local_lines.h"
 #include "base/modem.h"
 #include "base/serial_driver.h"
+#include "base/system_events.h"
 #include "base/text_routines.h"
 #include "base/user_file.h"
 #include "box/box_counters.h"
@@ -26,6 +27,21 @@
 namespace torvel {
 
 namespace {
+
+// The box's next timed event, so the time check ends a call in time for
+// it and the user panel shows it.
+void TakeNextSystemEvent(const NodeSettings& node, TCallState& state) {
+  const std::optional<TSystemEventRecord> next =
+      NextSystemEvent(ReadSystemEvents(ProgramFileOf(node, kSystemEventsFile)),
+                      static_cast<int32_t>(GetClockSeconds()));
+  state.EventActive = next.has_value();
+  if (!next)
+    return;
+  state.EventLabel = next->EventLabel.Get();
+  state.EventStart = next->EventStart.Get();
+  state.EventName = next->EventName.Get();
+  state.EventSwitches = next->EventSwitches.Get();
+}
 
 constexpr int kNameTries = 3;
 constexpr int kPasswordTries = 3;
@@ -407,6 +423,7 @@ int RunBox(ProgramContext& context) {
     call.ConnectText = "LOKAL";
   }
   UseMailModuleWriters(node);
+  TakeNextSystemEvent(node, state);
   StoreLoginTime();
   state.LoginTime = GetLoginTime();
   call.LoginDate = GetDateText();

@@ -22,6 +22,7 @@
 #include "base/handover.h"
 #include "base/port_settings.h"
 #include "base/protocols.h"
+#include "base/system_events.h"
 #include "base/text_routines.h"
 #include "base/user_file.h"
 #include "mail/board_contents.h"
@@ -458,6 +459,26 @@ TEST_F(BoxProcessTest, CallerWithoutTimeLeftIsLoggedOffAndLogged) {
   EXPECT_EQ(stored.RemainingTime.Get(), 120);  // the least that is stored
   ASSERT_EQ(Log().size(), 1u);
   EXPECT_EQ(Log()[0].PortUser.Get(), "001: OHNE ZEIT");
+}
+
+TEST_F(BoxProcessTest, ASystemEventDueSoonEndsTheCall) {
+  // An active event of EVENTS.TVL starting within the minute ahead.
+  auto event = ZeroRecord<TSystemEventRecord>();
+  event.EventLabel = "Wartung";
+  const int start = (static_cast<int>(GetClockSeconds()) + 30) % 86400;
+  DateTime at{};
+  at.Hour = start / 3600;
+  at.Minute = start / 60 % 60;
+  at.Second = start % 60;
+  event.EventStart = FormatTimeText(at, true);
+  event.EventName = "REORG";
+  event.EventSwitches = kEventActiveBit;
+  Write("EVENTS.TVL", RecordToBytes(event));
+  Start();
+  LogIn();
+  ASSERT_TRUE(WaitFor("SYSTEM-EVENT: REORG", false));
+  EXPECT_EQ(Finish(), 0);
+  ASSERT_EQ(Log().size(), 1u);
 }
 
 TEST_F(BoxProcessTest, WritingAPrivateMailRunsTheMailModulesDialogue) {

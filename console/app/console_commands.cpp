@@ -12,6 +12,7 @@
 #include "console/mailer/sysop_mailbox.h"
 #include "console/systems/board_admin.h"
 #include "console/systems/net_admin_dialogs.h"
+#include "console/systems/port_dialogs.h"
 #include "console/systems/setup_dialogs.h"
 #include "console/systems/systems.h"
 #include "platform/text/cp_literal.h"
@@ -114,6 +115,8 @@ const std::vector<ConsoleCommandEntry> kTable = {
                            "Wollen Sie das Poll-Protokoll löschen ?"_cp);
      }},
     {142, RequestOrderableBoards},
+    {144, [] { EditNetworkPorts(ConsoleNode()); }},
+    {145, [] { EditColourSetting(ConsoleNode()); }},
     {147, RequestOrderedBoards},
     {148,
      [] {
@@ -122,6 +125,7 @@ const std::vector<ConsoleCommandEntry> kTable = {
      }},
     {150, [] { Edit("TVLSUFIX.TVL", "Einstellungen für den Viewer"_cp, 47); }},
     {151, WriteBoardBranchList},
+    {152, [] { EditPortAddresses(ConsoleNode()); }},
     {153, [] { EditDirectoryCounter(ConsoleNode()); }},
     {154, [] { EditExternalSettings(ConsoleNode()); }},
     {155, CompleteReorganisation},
@@ -158,9 +162,11 @@ const std::vector<ConsoleCommandEntry> kTable = {
     {190, [] { View("RUNTIME.TXT"); }},
     {192, ExpirePrivateMailCommand},
     {193, PaintBeforeLogoffScreen},
+    {194, [] { EditSystemEvents(ConsoleNode()); }},
     {199, [] { View("REQUEST.TVL"); }},
     {200, FaxViewer},
     {201, [] { View("DOWNLOAD.TVL"); }},
+    {202, [] { DeleteCallLog(ConsoleNode()); }},
     {203, ManageSystemsCommand},
     {204, [] { ManageMailboxDatabase(ConsoleNode()); }},
     {205, [] { ApplyAsPointOrNode(ConsoleNode()); }},
@@ -175,6 +181,12 @@ const std::vector<ConsoleCommandEntry> kTable = {
     {217, DeleteSysopSystemMail},
     {218, [] { Edit("LOGIN.INI", "EXTERNE PROGRAMME beim LOGIN", 39); }},
     {219, [] { Edit("LOGOFF.INI", "EXTERNE PROGRAMME beim LOGOFF", 39); }},
+    {220, [] { EditDorinfoDefaults(ConsoleNode()); }},
+    {222,
+     [] {
+       WriteDownloadCounts(ConsoleNode());
+       View(kDownloadCountsFileName);
+     }},
     {223, [] { ManageSuppliers(ConsoleNode()); }},
     {224, [] { ManageGoodsGroups(ConsoleNode()); }},
     {225, ProgramSearch},
@@ -191,6 +203,7 @@ const std::vector<ConsoleCommandEntry> kTable = {
     {232, Statistics},
     {233, ToggleConsoleBusy},
     {234, [] { EditMailCounter(ConsoleNode()); }},
+    {235, [] { ShowPortUsage(ConsoleNode()); }},
     {236,
      [] {
        ViewLogWithDeletion("ISDN.TVL",

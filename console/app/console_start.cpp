@@ -1,4 +1,5 @@
 #include "console/app/console_start.h"
+#include "console/systems/port_dialogs.h"
 
 #include <cctype>
 #include <cstdio>
@@ -134,6 +135,7 @@ void LoadConsoleSettings(std::string_view port) {
   call.PortText = std::string(port);
   call.PortNumber = static_cast<uint8_t>(TextToInteger(port));
   LoadSwitchSettings(call.Switches);
+  LoadColourSetting(node);
 }
 
 void CreateMissingDataFiles() {
