@@ -83,7 +83,7 @@ bool EditTextRecord(const std::string& title,
 // A record file kept by the sysop: where it is, how its records are shown,
 // edited and checked.
 template <typename Record>
-struct RecordFileSpec {
+struct RecordFileEditor {
   std::string Path;
   std::string Title;
   std::string Header;
@@ -116,19 +116,19 @@ enum ManageButton : int { kInsert = 1, kEdit = 2, kDelete = 3, kBack = 4 };
 // "Löschen" and "Zurück"; every change is made under the file's lock on
 // what the file holds at that moment.
 template <typename Record>
-void ManageRecordFile(const RecordFileSpec<Record>& spec) {
+void ManageRecordFile(const RecordFileEditor<Record>& editor) {
   int focus = 0;
   for (;;) {
-    auto records = ReadRecordFile<Record>(spec.Path);
+    auto records = ReadRecordFile<Record>(editor.Path);
     if (!records)
       return;
     std::vector<std::string> lines;
     for (const Record& record : *records)
-      lines.push_back(spec.Line(record).substr(0, 74));
+      lines.push_back(editor.Line(record).substr(0, 74));
     ListWindowLayout layout;
     layout.StartFocus = focus;
     const ListWindowResult chosen =
-        RunListWindow(spec.Title, spec.Header, lines,
+        RunListWindow(editor.Title, editor.Header, lines,
                       {{"~E~infügen"_cp, 2, kInsert},
                        {"~B~earbeiten", 18, kEdit},
                        {"~L~öschen"_cp, 36, kDelete},
@@ -139,7 +139,7 @@ void ManageRecordFile(const RecordFileSpec<Record>& spec) {
     focus = std::max(chosen.Selected, 0);
     const auto index = static_cast<std::size_t>(focus);
     const auto change = [&](auto&& edit) {
-      LockedRecords<Record> file(spec.Path, LockMode::kCreateWhenMissing,
+      LockedRecords<Record> file(editor.Path, LockMode::kCreateWhenMissing,
                                  FilePermissions::kShared);
       if (!edit(file.Records()))
         return false;
@@ -161,12 +161,12 @@ void ManageRecordFile(const RecordFileSpec<Record>& spec) {
     };
     if (chosen.Button == kInsert) {
       Record record = ZeroRecord<Record>();
-      if (!EditTextRecord(spec.Title, spec.Fields, record) ||
-          (spec.Check && !spec.Check(record)))
+      if (!EditTextRecord(editor.Title, editor.Fields, record) ||
+          (editor.Check && !editor.Check(record)))
         continue;
       change([&](std::vector<Record>& stored) {
-        if (spec.SortKey)
-          InsertSorted(stored, record, spec.SortKey);
+        if (editor.SortKey)
+          InsertSorted(stored, record, editor.SortKey);
         else
           stored.push_back(record);
         return true;
@@ -174,14 +174,14 @@ void ManageRecordFile(const RecordFileSpec<Record>& spec) {
     } else if (chosen.Button == kEdit && index < records->size()) {
       Record record = (*records)[index];
       const std::string before = RecordToBytes(record);
-      if (!EditTextRecord(spec.Title, spec.Fields, record) ||
-          (spec.Check && !spec.Check(record)))
+      if (!EditTextRecord(editor.Title, editor.Fields, record) ||
+          (editor.Check && !editor.Check(record)))
         continue;
       changeRead(before, [&](std::vector<Record>& stored) {
         // A changed key moves the record to its place.
         stored.erase(stored.begin() + static_cast<std::ptrdiff_t>(index));
-        if (spec.SortKey)
-          InsertSorted(stored, record, spec.SortKey);
+        if (editor.SortKey)
+          InsertSorted(stored, record, editor.SortKey);
         else
           stored.insert(stored.begin() + static_cast<std::ptrdiff_t>(index),
                         record);
@@ -676,32 +676,32 @@ bool ApplyAsPointOrNode(const NodeSettings& node) {
 // ----------------------------------------------
 
 void ManageMailboxDatabase(const NodeSettings& node) {
-  RecordFileSpec<TMailboxRecord> spec;
-  spec.Path = ProgramFileOf(node, kMailboxDatabaseName);
-  spec.Title = "MAILBOX-DATENBANK";
-  spec.Header =
+  RecordFileEditor<TMailboxRecord> editor;
+  editor.Path = ProgramFileOf(node, kMailboxDatabaseName);
+  editor.Title = "MAILBOX-DATENBANK";
+  editor.Header =
       PadRight("Mailbox", 30) + " " + PadRight("Telefon", 20) + " PLZ/Ort";
   // The words of the caller module that fills the database.
-  spec.Fields = {{"Mailbox-Name:", 50},
-                 {"SYSOP (Realname):", 50},
-                 {"CO-SYSOP:", 50},
-                 {"NETZ(e):", 50},
-                 {"Mailbox-Nummer:", 50},
-                 {"PLZ + Ort:", 50},
-                 {"Maximale Baudrate:", 50},
-                 {"Onlinezeiten:", 50},
-                 {"Soft. für welche Compis:"_cp, 50},
-                 {"Spezial-Gebiet(e):", 50},
-                 {"Online seit (Datum/Jahr):", 50},
-                 {"BBS-Software:", 50}};
-  spec.Line = [](const TMailboxRecord& box) {
+  editor.Fields = {{"Mailbox-Name:", 50},
+                   {"SYSOP (Realname):", 50},
+                   {"CO-SYSOP:", 50},
+                   {"NETZ(e):", 50},
+                   {"Mailbox-Nummer:", 50},
+                   {"PLZ + Ort:", 50},
+                   {"Maximale Baudrate:", 50},
+                   {"Onlinezeiten:", 50},
+                   {"Soft. für welche Compis:"_cp, 50},
+                   {"Spezial-Gebiet(e):", 50},
+                   {"Online seit (Datum/Jahr):", 50},
+                   {"BBS-Software:", 50}};
+  editor.Line = [](const TMailboxRecord& box) {
     return PadRight(box.Name.Get(), 30) + " " + PadRight(box.Phone.Get(), 20) +
            " " + box.Place.Get();
   };
-  spec.SortKey = [](const TMailboxRecord& box) {
+  editor.SortKey = [](const TMailboxRecord& box) {
     return UpperCaseText(box.Name.Get());
   };
-  spec.Check = [](TMailboxRecord& box) {
+  editor.Check = [](TMailboxRecord& box) {
     if (Trim(box.Name.Get()).empty()) {
       ErrorBox("Der Name der Mailbox fehlt !!");
       return false;
@@ -710,23 +710,23 @@ void ManageMailboxDatabase(const NodeSettings& node) {
     box.Name = UpperCaseText(box.Name.Get());
     return true;
   };
-  ManageRecordFile(spec);
+  ManageRecordFile(editor);
   ChangeToProgramDir(node.NodeDrive + ":\\TORVEL\\PROGRAMM");
 }
 
 void ManageSuppliers(const NodeSettings& node) {
-  RecordFileSpec<TSupplierRecord> spec;
-  spec.Path = ProgramFileOf(node, kSupplierFileName);
-  spec.Title = "BESTELLSYSTEM: ANBIETER";
-  spec.Header = PadRight("Anbieter", 50) + " " + PadRight("Mail", 20);
-  spec.Fields = {
+  RecordFileEditor<TSupplierRecord> editor;
+  editor.Path = ProgramFileOf(node, kSupplierFileName);
+  editor.Title = "BESTELLSYSTEM: ANBIETER";
+  editor.Header = PadRight("Anbieter", 50) + " " + PadRight("Mail", 20);
+  editor.Fields = {
       {"Anbieter:", 50}, {"Mail-Adresse:", 20}, {"Datei-Kürzel:"_cp, 3}};
-  spec.Line = [](const TSupplierRecord& supplier) {
+  editor.Line = [](const TSupplierRecord& supplier) {
     return PadRight(supplier.Name.Get(), 50) + " " +
            PadRight(supplier.MailAddress.Get(), 20) + " " +
            supplier.FileCode.Get();
   };
-  spec.Check = [](TSupplierRecord& supplier) {
+  editor.Check = [](TSupplierRecord& supplier) {
     const std::string code = UpperCaseText(Trim(supplier.FileCode.Get()));
     if (Trim(supplier.Name.Get()).empty() || !IsValidFileCode(code)) {
       ErrorBox("Name oder Datei-Kürzel (1 bis 3 Zeichen) ungültig !!"_cp);
@@ -735,7 +735,7 @@ void ManageSuppliers(const NodeSettings& node) {
     supplier.FileCode = code;
     return true;
   };
-  ManageRecordFile(spec);
+  ManageRecordFile(editor);
 }
 
 void ManageGoodsGroups(const NodeSettings& node) {
@@ -758,17 +758,17 @@ void ManageGoodsGroups(const NodeSettings& node) {
              supplier.FileCode.Get());
     return;
   }
-  RecordFileSpec<TGoodsGroupRecord> spec;
-  spec.Path = ProgramFileOf(node, GoodsGroupFileName(supplier));
-  spec.Title = "BESTELLSYSTEM: WARENGRUPPEN von " + supplier.Name.Get();
-  spec.Header = PadRight("Warengruppe", 20) + " Artikel-Datei";
-  spec.Fields = {{"Warengruppe:", 20}, {"Endung Artikel-Datei:", 3}};
+  RecordFileEditor<TGoodsGroupRecord> editor;
+  editor.Path = ProgramFileOf(node, GoodsGroupFileName(supplier));
+  editor.Title = "BESTELLSYSTEM: WARENGRUPPEN von " + supplier.Name.Get();
+  editor.Header = PadRight("Warengruppe", 20) + " Artikel-Datei";
+  editor.Fields = {{"Warengruppe:", 20}, {"Endung Artikel-Datei:", 3}};
   const std::string code = supplier.FileCode.Get();
-  spec.Line = [code](const TGoodsGroupRecord& group) {
+  editor.Line = [code](const TGoodsGroupRecord& group) {
     return PadRight(group.Name.Get(), 20) + " " + code + "." +
            group.ArticleFileExt.Get();
   };
-  spec.Check = [](TGoodsGroupRecord& group) {
+  editor.Check = [](TGoodsGroupRecord& group) {
     const std::string ext = UpperCaseText(Trim(group.ArticleFileExt.Get()));
     // WAR is the file of the groups themselves.
     if (Trim(group.Name.Get()).empty() || !IsValidFileCode(ext) ||
@@ -779,7 +779,7 @@ void ManageGoodsGroups(const NodeSettings& node) {
     group.ArticleFileExt = ext;
     return true;
   };
-  ManageRecordFile(spec);
+  ManageRecordFile(editor);
 }
 
 // --- Board routine

@@ -462,7 +462,7 @@ bool RunEventDialog(TSystemEventRecord& event,
 }  // namespace
 
 void EditNetworkPorts(const NodeSettings& node) {
-  EditRecordList<TPortRecord>(RecordListSpec<TPortRecord>{
+  EditRecordList<TPortRecord>(RecordListEditor<TPortRecord>{
       .Path = ProgramFileOf(node, "TVLPORTS.TVL"),
       .Title = "Netzwerk-Ports",
       .Header = " Port:  Node-Name:             Laufwerk:",
@@ -483,7 +483,7 @@ void EditNetworkPorts(const NodeSettings& node) {
 }
 
 void EditSystemEvents(const NodeSettings& node) {
-  EditRecordList<TSystemEventRecord>(RecordListSpec<TSystemEventRecord>{
+  EditRecordList<TSystemEventRecord>(RecordListEditor<TSystemEventRecord>{
       .Path = ProgramFileOf(node, kSystemEventsFile),
       .Title = "System-Events",
       .Header = " Start:    Bezeichnung:              Aktiv: Sperrzeit:",

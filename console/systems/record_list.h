@@ -26,7 +26,7 @@ void WriteRecordBytesOrRaise(const std::string& path, const std::string& bytes);
 // rewrites the file whole.  `Edit` gets the records the edited one must
 // differ from.
 template <typename Record>
-struct RecordListSpec {
+struct RecordListEditor {
   std::string Path;
   std::string Title;
   std::string Header;
@@ -47,15 +47,15 @@ std::vector<Record> AllBut(const std::vector<Record>& records,
 }
 
 template <typename Record>
-void EditRecordList(const RecordListSpec<Record>& spec) {
+void EditRecordList(const RecordListEditor<Record>& list) {
   enum : int { kEdit = 1, kInsert = 2, kDelete = 3, kBack = 4 };
   while (true) {
-    std::vector<Record> records = WholeRecordsIfPresent<Record>(spec.Path);
+    std::vector<Record> records = WholeRecordsIfPresent<Record>(list.Path);
     std::vector<std::string> lines;
     for (const Record& record : records)
-      lines.push_back(spec.Line(record));
+      lines.push_back(list.Line(record));
     const ListWindowResult result =
-        RunListWindow(spec.Title, spec.Header, lines,
+        RunListWindow(list.Title, list.Header, lines,
                       {{"Bearbeiten", 3, kEdit},
                        {"Einfügen"_cp, 18, kInsert},
                        {"Löschen"_cp, 31, kDelete},
@@ -67,19 +67,19 @@ void EditRecordList(const RecordListSpec<Record>& spec) {
         static_cast<std::size_t>(result.Selected) < records.size();
     const auto index = static_cast<std::size_t>(result.Selected);
     if (result.Button == kInsert) {
-      Record record = spec.New(records);
-      if (spec.Edit(record, records)) {
+      Record record = list.New(records);
+      if (list.Edit(record, records)) {
         records.push_back(record);
-        WriteRecordBytesOrRaise(spec.Path, BytesOfRecords(records));
+        WriteRecordBytesOrRaise(list.Path, BytesOfRecords(records));
       }
     } else if (result.Button == kEdit && selected) {
-      if (spec.Edit(records[index], AllBut(records, index)))
-        WriteRecordBytesOrRaise(spec.Path, BytesOfRecords(records));
+      if (list.Edit(records[index], AllBut(records, index)))
+        WriteRecordBytesOrRaise(list.Path, BytesOfRecords(records));
     } else if (result.Button == kDelete && selected &&
-               MessageBox(spec.DeleteQuestion(records[index]),
+               MessageBox(list.DeleteQuestion(records[index]),
                           mfConfirmation | mfOKCancel) == cmOK) {
       records.erase(records.begin() + static_cast<std::ptrdiff_t>(index));
-      WriteRecordBytesOrRaise(spec.Path, BytesOfRecords(records));
+      WriteRecordBytesOrRaise(list.Path, BytesOfRecords(records));
     }
   }
 }

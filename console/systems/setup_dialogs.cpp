@@ -38,10 +38,10 @@ std::unique_ptr<TDialog> MakeLinesDialog(const std::string& title, int height,
                                          const std::vector<LineSpec>& lines) {
   auto dialog = std::make_unique<TDialog>(TRect(2, 1, 78, 1 + height), title);
   int y = 2;
-  for (const LineSpec& spec : lines) {
-    const int width = std::min(spec.MaxLen + 2, 74 - lineX);
-    AddInputLine(*dialog, lineX, y, spec.MaxLen, width, 2, spec.Label)->Masked =
-        spec.Masked;
+  for (const LineSpec& list : lines) {
+    const int width = std::min(list.MaxLen + 2, 74 - lineX);
+    AddInputLine(*dialog, lineX, y, list.MaxLen, width, 2, list.Label)->Masked =
+        list.Masked;
     ++y;
   }
   return dialog;
@@ -249,7 +249,7 @@ void EditTransferProtocols(const NodeSettings& node) {
   const std::string path = ProgramFileOf(node, "TVLPROT.TVL");
   if (!GetDosFileInfo(path).Exists)
     WriteAllRecordsOrRaise(path, {DefaultProtocolRecord()});
-  EditRecordList<TProtocolRecord>(RecordListSpec<TProtocolRecord>{
+  EditRecordList<TProtocolRecord>(RecordListEditor<TProtocolRecord>{
       .Path = path,
       .Title = "Binäre Übertragungsprotokolle"_cp,
       .Header = " Name:       Senden:",
