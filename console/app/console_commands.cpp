@@ -11,6 +11,7 @@
 #include "console/mailer/mail_writer.h"
 #include "console/mailer/sysop_mailbox.h"
 #include "console/systems/board_admin.h"
+#include "console/systems/cdrom_dialogs.h"
 #include "console/systems/net_admin_dialogs.h"
 #include "console/systems/port_dialogs.h"
 #include "console/systems/setup_dialogs.h"
@@ -71,6 +72,7 @@ const std::vector<ConsoleCommandEntry> kTable = {
     {109, [] { EditTransferProtocols(ConsoleNode()); }},
     {110, [] { OpenBoardManagement(ConsoleNode()); }},
     {111, Standby},
+    {114, [] { OpenCdromManagement(ConsoleNode()); }},
     {115, UserAdministrationCommand},
     {112, ShowGeonetCommands},
     {113, LocalLogin},

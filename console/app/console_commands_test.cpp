@@ -34,9 +34,9 @@ TEST(CommandTable, EveryNumberOnceAndOnlyTheConsolesOwn) {
   for (int number : {105, 171, 183, 191, 999})
     EXPECT_EQ(seen.count(static_cast<uint16_t>(number)), 0u) << number;
   for (int number :
-       {103, 104, 110, 111, 112, 115, 125, 131, 144, 145, 152, 155,
-        159, 160, 163, 165, 173, 174, 175, 188, 192, 194, 202, 203,
-        204, 205, 209, 214, 216, 220, 222, 223, 224, 233, 235, 244})
+       {103, 104, 110, 111, 112, 114, 115, 125, 131, 144, 145, 152, 155,
+        159, 160, 163, 165, 173, 174, 175, 188, 192, 194, 202, 203, 204,
+        205, 209, 214, 216, 220, 222, 223, 224, 233, 235, 244})
     EXPECT_EQ(seen.count(static_cast<uint16_t>(number)), 1u) << number;
   EXPECT_FALSE(RunConsoleCommand(999));
 }

@@ -4,6 +4,7 @@
 #include "console/app/console_dialogs.h"
 #include "console/app/console_state.h"
 #include "console/dialogs/console_dialogs.h"
+#include "console/systems/cdrom_dialogs.h"
 #include "console/systems/net_admin_dialogs.h"
 #include "console/systems/setup_dialogs.h"
 
@@ -40,6 +41,9 @@ void InstallDefaultServices(ConsoleServices& services) {
   };
   services.EditFileEntry = EditFileEntry;
   services.OpenBoardRoutine = OpenBoardRoutine;
+  services.CdromImported = [](const std::vector<std::string>& fields) {
+    CdromImported(ConsoleNode(), fields);
+  };
 }
 
 }  // namespace torvel
