@@ -5,7 +5,6 @@
 
 #include "platform/text/cp_literal.h"
 #include "ui/dialogs.h"
-#include "ui/list_box.h"
 #include "ui/program.h"
 #include "ui/window.h"
 
@@ -69,43 +68,6 @@ bool EditFileEntry(TFileEntryDialogData& data) {
     return false;
   TakeRecord(record, data);
   return true;
-}
-
-ListWindowChoice ShowListWindow(std::string_view title,
-                                std::string_view heading,
-                                std::vector<std::string> items,
-                                const std::vector<ListWindowButton>& buttons,
-                                int32_t focused) {
-  ListWindowChoice choice;
-  if (!Application || !DeskTop)
-    return choice;
-  constexpr int kWidth = 76;
-  constexpr int kHeight = 17;
-  TDialog dialog(TRect(0, 0, kWidth, kHeight), std::string(title));
-  dialog.Options |= ofCentered;
-  dialog.EndsOnAnyButton = true;
-  dialog.Insert(std::make_unique<TStaticText>(TRect(2, 1, kWidth - 2, 2),
-                                              std::string(heading)));
-  auto* bar = dialog.Insert(
-      std::make_unique<TScrollBar>(TRect(kWidth - 3, 2, kWidth - 2, 12)));
-  // Enter on an item presses the first button, the default one.
-  auto* list = dialog.Insert(
-      std::make_unique<TListBox>(TRect(2, 2, kWidth - 3, 12), bar));
-  const int32_t count = static_cast<int32_t>(items.size());
-  list->NewList(std::move(items));
-  if (count > 0)
-    list->FocusItemNum(std::clamp(focused, 0, count - 1));
-  int x = 2;
-  for (const ListWindowButton& button : buttons) {
-    dialog.Insert(std::make_unique<TButton>(
-        TRect(x, 13, x + kButtonWidth + 2, 15), button.Title, button.Command,
-        x == 2 ? bfDefault : bfNormal));
-    x += kButtonWidth + 3;
-  }
-  dialog.SelectNext(false);
-  choice.Command = Application->ExecView(dialog);
-  choice.Item = count > 0 ? list->Focused : -1;
-  return choice;
 }
 
 }  // namespace torvel

@@ -45,23 +45,5 @@ TEST_F(ConsoleDialogTest, EscLeavesTheEntryAsItWas) {
   EXPECT_EQ(data.RequestName, "SPIEL.ZIP");
 }
 
-TEST_F(ConsoleDialogTest, TheListWindowGivesTheButtonAndTheLine) {
-  const std::vector<ListWindowButton> buttons = {{"~A~uswahl", 100},
-                                                 {"~L~öschen", 101}};
-  Keys("DOWN DOWN ENTER");
-  ListWindowChoice choice =
-      ShowListWindow("Liste", "Name", {"EINS", "ZWEI", "DREI"}, buttons);
-  EXPECT_EQ(choice.Command, 100);
-  EXPECT_EQ(choice.Item, 2);
-  Keys("ALT-L");
-  choice = ShowListWindow("Liste", "Name", {"EINS", "ZWEI"}, buttons, 1);
-  EXPECT_EQ(choice.Command, 101);
-  EXPECT_EQ(choice.Item, 1);
-  Keys("ESC");
-  choice = ShowListWindow("Liste", "Name", {}, buttons);
-  EXPECT_EQ(choice.Command, cmCancel);
-  EXPECT_EQ(choice.Item, -1);
-}
-
 }  // namespace
 }  // namespace torvel

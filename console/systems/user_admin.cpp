@@ -1,16 +1,13 @@
 // The console's two user lists, "USERANTRÄGE:" and "USER-VERWALTUNG:",
 // and what they do with a user: edit, delete, print, insert, write to.
-#include <fcntl.h>
-#include <unistd.h>
 
-#include <cerrno>
-#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "base/install_tree.h"
+#include "base/printer_output.h"
 #include "base/record_access.h"
 #include "base/text_routines.h"
 #include "call/call_state.h"
@@ -90,37 +87,8 @@ void DeleteListedUser(const NodeSettings& node, const TUserRecord& listed,
     DeleteUserRecord(ReadUsers(node)[*index]);
 }
 
-// The printer: the device or spool file of the setting TORVEL_PRINTER
-// (default the first parallel port).  False when it cannot take the text.
-bool SendToPrinter(const std::vector<std::string>& lines) {
-  const char* setting = std::getenv("TORVEL_PRINTER");
-  const bool configured = setting != nullptr && *setting != '\0';
-  // A configured spool file is made when missing; the default device is
-  // never created as a file.
-  const std::string device = configured ? setting : "/dev/lp0";
-  const int fd =
-      ::open(device.c_str(),
-             O_WRONLY | O_APPEND | O_NOCTTY | (configured ? O_CREAT : 0), 0600);
-  if (fd < 0)
-    return false;
-  std::string text;
-  for (const std::string& line : lines)
-    text += line + "\r\n";
-  text += '\f';
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR)
-      continue;
-    if (n <= 0)
-      break;
-    done += static_cast<std::size_t>(n);
-  }
-  return ::close(fd) == 0 && done == text.size();
-}
-
 void PrintUser(const TUserRecord& user) {
-  if (!SendToPrinter(UserPrintLines(user)))
+  if (!PrintTextLines(UserPrintLines(user), true))
     MessageBox("Drucker nicht bereit !!", mfError | mfOKButton);
 }
 
